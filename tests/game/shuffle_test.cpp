@@ -1,0 +1,121 @@
+#include "cells.h"
+#include "fake_outside.h"
+#include "puzzle.h"
+#include "solver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using puzzle::Positions;
+using puzzle::TPoint;
+
+namespace {
+
+class Shuffle : public testing::Test {
+protected:
+    void SetUp() override { fake::Reset(); }
+
+    static bool Sorted(const std::array<TPoint, 16>& layout, int tile)
+    {
+        return layout[tile] == TPoint{(tile - 1) % 4 + 1, (tile - 1) / 4 + 1};
+    }
+};
+
+TEST_F(Shuffle, PlacesEveryTileInOrderAndOpensTheGameOnly)
+{
+    fake::clockMs = 777;
+    puzzle::ShuffleTiles();
+    EXPECT_THAT(fake::placed, testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+    EXPECT_TRUE(puzzle::Playing);
+    EXPECT_TRUE(puzzle::WaitingFirstClick);
+    EXPECT_EQ(puzzle::StartTicks, 0);
+}
+
+// Over many shuffles, from the sorted layout and from half-played ones: the gap stays,
+// every cell is held once, and the layout can be sorted but is not sorted yet.
+TEST_F(Shuffle, GivesSolvableUnsortedLayoutsAndKeepsTheGap)
+{
+    for (int round = 0; round < 2'000; ++round) {
+        if (round % 2 == 1) {
+            for (const int tile : {12, 11, 7, 6, 10})
+                puzzle::TrySlide(tile);
+        }
+        const TPoint gap = Positions[0];
+        puzzle::ShuffleTiles();
+
+        ASSERT_EQ(Positions[0], gap) << "round " << round;
+        ASSERT_TRUE(cells::HoldsEveryCellOnce()) << "round " << round;
+        ASSERT_TRUE(puzzle::IsSolvable()) << "round " << round;
+        ASSERT_FALSE(puzzle::IsSolved()) << "round " << round;
+    }
+}
+
+// A search confirms that shuffled layouts really can be sorted, whatever the parity
+// rule says.
+TEST_F(Shuffle, LayoutsCanBeSortedBySlides)
+{
+    for (int round = 0; round < 10; ++round) {
+        puzzle::ShuffleTiles();
+        EXPECT_TRUE(solver::ClicksToSort(Positions).has_value()) << "round " << round;
+    }
+}
+
+// A frozen counter gives every pass the same rotation length k, so the passes move tiles
+// 1 to k or none of them. Tiles above k keep their cells; 14 and 15 trade at the end, and
+// at most tiles 1 to 3 take part in making the layout solvable.
+TEST_F(Shuffle, FrozenCounterLeavesTilesAboveTheRotationInPlace)
+{
+    fake::counterFrozen = true;
+    int movedSomeMiddleTile = 0;
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        fake::Reset();
+        fake::counterFrozen = true;
+        fake::counter = seed * 2'654'435'761u;
+        puzzle::ResetBoard();
+        const auto sorted = Positions;
+        puzzle::ShuffleTiles();
+
+        bool movedAbove = false;
+        for (int tile = 13; tile >= 4; --tile) {
+            const bool moved = !Sorted(Positions, tile);
+            ASSERT_FALSE(movedAbove && !moved) << "seed " << seed << ": tile " << tile << " kept its cell";
+            movedAbove = movedAbove || moved;
+        }
+        movedSomeMiddleTile += movedAbove ? 1 : 0;
+        if (!movedAbove) {
+            EXPECT_EQ(Positions[14], sorted[15]) << "seed " << seed;
+            EXPECT_EQ(Positions[15], sorted[14]) << "seed " << seed;
+        }
+        ASSERT_TRUE(puzzle::IsSolvable()) << "seed " << seed;
+        ASSERT_FALSE(puzzle::IsSolved()) << "seed " << seed;
+    }
+    EXPECT_GT(movedSomeMiddleTile, 0);
+}
+
+// Twice in a row with a frozen counter: when the passes cancel out, the first shuffle
+// ends one exchange from sorted and the second must not undo it into the sorted layout.
+TEST_F(Shuffle, SecondShuffleStartsFromTheFirstAndStaysUnsorted)
+{
+    int cancelled = 0;
+    for (std::uint32_t seed = 0; seed < 300; ++seed) {
+        fake::Reset();
+        fake::counterFrozen = true;
+        fake::counter = seed * 2'654'435'761u;
+        puzzle::ShuffleTiles();
+        const auto first = Positions;
+        puzzle::ShuffleTiles();
+
+        ASSERT_TRUE(puzzle::IsSolvable()) << "seed " << seed;
+        ASSERT_FALSE(puzzle::IsSolved()) << "seed " << seed;
+        ASSERT_TRUE(cells::HoldsEveryCellOnce()) << "seed " << seed;
+        EXPECT_NE(Positions, first) << "seed " << seed;
+
+        bool passesCancelled = true;
+        for (int tile = 4; tile <= 13; ++tile)
+            passesCancelled = passesCancelled && Sorted(first, tile);
+        cancelled += passesCancelled ? 1 : 0;
+    }
+    EXPECT_GT(cancelled, 0) << "no seed made the passes cancel out";
+}
+
+} // namespace
