@@ -73,7 +73,7 @@ bool IsSolved()
 // from the bottom (the bottom row being 1) make an odd number.
 bool IsSolvable()
 {
-    std::array<int, GridSize * GridSize> tileAt{};
+    std::array<int, static_cast<std::size_t>(GridSize) * GridSize> tileAt{};
     for (int tile = 0; tile <= TileCount; ++tile)
         tileAt[(Positions[tile].Y - 1) * GridSize + Positions[tile].X - 1] = tile;
 

@@ -66,22 +66,24 @@ TEST_P(Slide, MovesOnlyNeighboursAcrossAnEdge)
         EXPECT_EQ(Positions[n], before[n]) << "tile " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Slide,
-    testing::Values(
-        SlideCase{"LeftOfGap", {2, 2}, {1, 2}, true},
-        SlideCase{"RightOfGap", {2, 2}, {3, 2}, true},
-        SlideCase{"AboveGap", {2, 2}, {2, 1}, true},
-        SlideCase{"BelowGap", {2, 2}, {2, 3}, true},
-        SlideCase{"Tile12AboveHomeGap", {4, 4}, {4, 3}, true},
-        SlideCase{"Tile15LeftOfHomeGap", {4, 4}, {3, 4}, true},
-        SlideCase{"CornerGapBelow", {1, 1}, {1, 2}, true},
-        SlideCase{"Diagonal", {4, 4}, {3, 3}, false},
-        SlideCase{"DiagonalOtherWay", {2, 2}, {3, 1}, false},
-        SlideCase{"TwoAboveInColumn", {4, 4}, {4, 2}, false},
-        SlideCase{"TwoAwayInRow", {1, 3}, {3, 3}, false},
-        SlideCase{"FarCorner", {1, 1}, {4, 4}, false},
-        SlideCase{"EndOfRowAboveIsNotBeside", {1, 2}, {4, 1}, false},
-        SlideCase{"StartOfRowBelowIsNotBeside", {4, 2}, {1, 3}, false}),
+const SlideCase slideCases[] = {
+    SlideCase{"LeftOfGap", {2, 2}, {1, 2}, true},
+    SlideCase{"RightOfGap", {2, 2}, {3, 2}, true},
+    SlideCase{"AboveGap", {2, 2}, {2, 1}, true},
+    SlideCase{"BelowGap", {2, 2}, {2, 3}, true},
+    SlideCase{"Tile12AboveHomeGap", {4, 4}, {4, 3}, true},
+    SlideCase{"Tile15LeftOfHomeGap", {4, 4}, {3, 4}, true},
+    SlideCase{"CornerGapBelow", {1, 1}, {1, 2}, true},
+    SlideCase{"Diagonal", {4, 4}, {3, 3}, false},
+    SlideCase{"DiagonalOtherWay", {2, 2}, {3, 1}, false},
+    SlideCase{"TwoAboveInColumn", {4, 4}, {4, 2}, false},
+    SlideCase{"TwoAwayInRow", {1, 3}, {3, 3}, false},
+    SlideCase{"FarCorner", {1, 1}, {4, 4}, false},
+    SlideCase{"EndOfRowAboveIsNotBeside", {1, 2}, {4, 1}, false},
+    SlideCase{"StartOfRowBelowIsNotBeside", {4, 2}, {1, 3}, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Slide, testing::ValuesIn(slideCases),
     [](const testing::TestParamInfo<SlideCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Board, SlidingBackRestoresBothEntries)

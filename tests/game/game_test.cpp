@@ -161,21 +161,23 @@ TEST_P(Elapsed, Formats)
     EXPECT_EQ(puzzle::FormatElapsed(GetParam().ms), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, Elapsed,
-    testing::Values(
-        ElapsedCase{0, "0.000 Seconds"},
-        ElapsedCase{5, "0.005 Seconds"},
-        ElapsedCase{999, "0.999 Seconds"},
-        ElapsedCase{1'000, "1.000 Seconds"},
-        ElapsedCase{12'045, "12.045 Seconds"},
-        ElapsedCase{12'450, "12.450 Seconds"},
-        ElapsedCase{60'000, "60.000 Seconds"},
-        ElapsedCase{60'999, "60.999 Seconds"},
-        ElapsedCase{61'000, "1.0 Minutes"},
-        ElapsedCase{75'300, "1.2 Minutes"},
-        ElapsedCase{125'999, "2.0 Minutes"},
-        ElapsedCase{3'600'000, "60.0 Minutes"},
-        ElapsedCase{864'000'000'000, "14400000.0 Minutes"}),
+const ElapsedCase elapsedCases[] = {
+    ElapsedCase{0, "0.000 Seconds"},
+    ElapsedCase{5, "0.005 Seconds"},
+    ElapsedCase{999, "0.999 Seconds"},
+    ElapsedCase{1'000, "1.000 Seconds"},
+    ElapsedCase{12'045, "12.045 Seconds"},
+    ElapsedCase{12'450, "12.450 Seconds"},
+    ElapsedCase{60'000, "60.000 Seconds"},
+    ElapsedCase{60'999, "60.999 Seconds"},
+    ElapsedCase{61'000, "1.0 Minutes"},
+    ElapsedCase{75'300, "1.2 Minutes"},
+    ElapsedCase{125'999, "2.0 Minutes"},
+    ElapsedCase{3'600'000, "60.0 Minutes"},
+    ElapsedCase{864'000'000'000, "14400000.0 Minutes"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Times, Elapsed, testing::ValuesIn(elapsedCases),
     [](const testing::TestParamInfo<ElapsedCase>& param) { return std::to_string(param.param.ms) + "ms"; });
 
 } // namespace
