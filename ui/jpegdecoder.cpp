@@ -1,0 +1,6 @@
+#include "jpegdecoder.h"
+
+QImage DecodeJpeg(QByteArrayView)
+{
+    return {};
+}
