@@ -1,19 +1,189 @@
 #include "tsuiform.h"
 
+#include "tsuititlebarbutton.h"
+
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
+#include <QWindow>
+
+namespace {
+
+const QColor ClientColor(0xE8, 0xE8, 0xE8);
+// The left and right sections keep their width; the middle one stretches between them.
+constexpr int SectionWidth = 97;
+constexpr int ButtonTop = 2;
+// From the bar's left and right ends to the outer edge of the buttons.
+constexpr int ButtonMargin = 4;
+// Between the caption and the buttons beside it.
+constexpr int CaptionGap = 3;
+constexpr int CaptionPixelSize = 11;
+
+} // namespace
 
 TsuiForm::TsuiForm(QWidget* parent)
     : QWidget(parent)
+    , FLeftSection(QStringLiteral(":/pictures/titlebar-left.png"))
+    , FMiddleSection(QStringLiteral(":/pictures/titlebar-middle.png"))
+    , FRightSection(QStringLiteral(":/pictures/titlebar-right.png"))
 {
+    FControlBox = new TsuiTitleBarButton(QStringLiteral("controlbox"), this);
+    FControlBox->setAccessibleName(tr("Window menu"));
+    FControlBox->installEventFilter(this);
+    connect(FControlBox, &QAbstractButton::clicked, this, &TsuiForm::openWindowMenu);
+
+    FCloseButton = new TsuiTitleBarButton(QStringLiteral("close"), this);
+    FCloseButton->setAccessibleName(tr("Close"));
+    connect(FCloseButton, &QAbstractButton::clicked, this, [this] { window()->close(); });
+
+    FWindowMenu = new QMenu(this);
+    // The bar has no minimise or maximise button, so the menu offers neither.
+    FWindowMenu->addAction(tr("Mi&nimize"))->setEnabled(false);
+    FWindowMenu->addAction(tr("Ma&ximize/Restore"))->setEnabled(false);
+    FWindowMenu->addSeparator();
+    connect(FWindowMenu->addAction(tr("&Close")), &QAction::triggered, this, [this] { window()->close(); });
+
+    FFrame = new QWidget(this);
+    FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FFrame->installEventFilter(this);
+
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    placeButtons();
 }
 
 void TsuiForm::setCaption(const QString& caption)
 {
-    m_caption = caption;
-    update();
+    FCaption = caption;
+    setAccessibleName(caption);
+    update(0, 0, width(), TitleBarHeight);
+}
+
+bool TsuiForm::event(QEvent* event)
+{
+    // Controls added later would cover the frame's line.
+    if (event->type() == QEvent::ChildAdded && FFrame != nullptr)
+        FFrame->raise();
+    return QWidget::event(event);
+}
+
+bool TsuiForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == FFrame && event->type() == QEvent::Paint) {
+        drawFrame();
+        return true;
+    }
+    if (watched == FControlBox
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton)
+            return iconPressed(mouse);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TsuiForm::changeEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ActivationChange:
+        update(0, 0, width(), TitleBarHeight);
+        break;
+    case QEvent::WindowIconChange:
+        FControlBox->setIcon(window()->windowIcon());
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
+}
+
+void TsuiForm::resizeEvent(QResizeEvent*)
+{
+    FFrame->setGeometry(rect());
+    placeButtons();
 }
 
 void TsuiForm::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0xE8, 0xE8, 0xE8));
+    QPainter painter(this);
+    painter.fillRect(rect(), ClientColor);
+
+    const QRect bar(0, 0, width(), TitleBarHeight);
+    painter.setClipRect(bar);
+    painter.drawPixmap(0, 0, FLeftSection);
+    painter.drawPixmap(
+        QRect(SectionWidth, 0, width() - 2 * SectionWidth, FMiddleSection.height()), FMiddleSection);
+    painter.drawPixmap(width() - SectionWidth, 0, FRightSection);
+
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(CaptionPixelSize);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(isActiveWindow() ? QColor(Qt::white) : QColor(InactiveCaptionColor));
+    const int left = FControlBox->geometry().right() + 1 + CaptionGap;
+    const QRect box(left, ButtonTop, FCloseButton->x() - CaptionGap - left, TsuiTitleBarButton::Size);
+    painter.drawText(box,
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter.fontMetrics().elidedText(FCaption, Qt::ElideRight, box.width()));
+}
+
+void TsuiForm::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || event->position().y() >= TitleBarHeight) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    QWindow* handle = window()->windowHandle();
+    if (handle != nullptr && handle->startSystemMove())
+        return;
+    // No window manager to move the window: follow the pointer ourselves.
+    FDragOffset = event->globalPosition().toPoint() - window()->pos();
+}
+
+void TsuiForm::mouseMoveEvent(QMouseEvent* event)
+{
+    if (FDragOffset)
+        window()->move(event->globalPosition().toPoint() - *FDragOffset);
+}
+
+void TsuiForm::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        FDragOffset.reset();
+}
+
+void TsuiForm::placeButtons()
+{
+    FControlBox->move(ButtonMargin, ButtonTop);
+    FCloseButton->move(width() - ButtonMargin - TsuiTitleBarButton::Size, ButtonTop);
+}
+
+void TsuiForm::drawFrame()
+{
+    QPainter painter(FFrame);
+    const int w = FFrame->width();
+    const int h = FFrame->height();
+    painter.fillRect(0, 0, w, 1, Qt::black);
+    painter.fillRect(0, h - 1, w, 1, Qt::black);
+    painter.fillRect(0, 0, 1, h, Qt::black);
+    painter.fillRect(w - 1, 0, 1, h, Qt::black);
+}
+
+void TsuiForm::openWindowMenu()
+{
+    FWindowMenu->popup(mapToGlobal(QPoint(0, TitleBarHeight)));
+}
+
+bool TsuiForm::iconPressed(const QMouseEvent* event)
+{
+    const quint64 time = event->timestamp();
+    const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (FIconPressTime && time - *FIconPressTime < interval) {
+        FIconPressTime.reset();
+        window()->close();
+        return true;
+    }
+    FIconPressTime = time;
+    return false;
 }

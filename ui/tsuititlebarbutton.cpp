@@ -1,0 +1,59 @@
+#include "tsuititlebarbutton.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+TsuiTitleBarButton::TsuiTitleBarButton(const QString& kind, QWidget* parent)
+    : QAbstractButton(parent)
+    , FNormal(QStringLiteral(":/pictures/%1-normal.png").arg(kind))
+    , FHover(QStringLiteral(":/pictures/%1-hover.png").arg(kind))
+    , FPressed(QStringLiteral(":/pictures/%1-pressed.png").arg(kind))
+{
+    // The keyboard belongs to the window's own buttons.
+    setFocusPolicy(Qt::NoFocus);
+    // Hover follows the pointer itself, not Qt's enter and leave, which wait while the
+    // button is held.
+    setMouseTracking(true);
+    setIconSize({16, 16});
+    resize(sizeHint());
+}
+
+void TsuiTitleBarButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!icon().isNull()) {
+        const QRect place(
+            QPoint((width() - iconSize().width()) / 2, (height() - iconSize().height()) / 2), iconSize());
+        icon().paint(&painter, place);
+        return;
+    }
+    const QPixmap& picture = isDown() ? FPressed : FHovered ? FHover : FNormal;
+    painter.drawPixmap(0, 0, picture);
+}
+
+void TsuiTitleBarButton::mouseMoveEvent(QMouseEvent* event)
+{
+    setHovered(hitButton(event->position().toPoint()));
+    QAbstractButton::mouseMoveEvent(event);
+}
+
+void TsuiTitleBarButton::enterEvent(QEnterEvent* event)
+{
+    setHovered(hitButton(event->position().toPoint()));
+    QAbstractButton::enterEvent(event);
+}
+
+void TsuiTitleBarButton::leaveEvent(QEvent* event)
+{
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void TsuiTitleBarButton::setHovered(bool hovered)
+{
+    if (hovered == FHovered)
+        return;
+    FHovered = hovered;
+    update();
+}
