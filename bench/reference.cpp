@@ -1,0 +1,26 @@
+// The yardstick for the game's figures: a bare Qt window of the game's size and window
+// flags, with fifteen plain labels where the tiles stand and two buttons where the game
+// has its own.
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QWidget>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QWidget window(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    window.setFixedSize(309, 534);
+    for (int tile = 1; tile <= 15; ++tile) {
+        auto* label = new QLabel(QString::number(tile), &window);
+        label->setGeometry(12 + ((tile - 1) % 4) * 66, 59 + ((tile - 1) / 4) * 61, 60, 55);
+    }
+    auto* start = new QPushButton(QStringLiteral("Start"), &window);
+    start->setGeometry(8, 352, 130, 25);
+    auto* exit = new QPushButton(QStringLiteral("Exit"), &window);
+    exit->setGeometry(152, 352, 127, 25);
+    window.move(window.screen()->geometry().center() - window.rect().center());
+    window.show();
+    return QApplication::exec();
+}
