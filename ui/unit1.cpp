@@ -1,0 +1,116 @@
+#include "unit1.h"
+
+#include "jpegdecoder.h"
+#include "puzzle.h"
+#include "puzzleoutside.h"
+#include "tahoma.h"
+#include "tclickfilter.h"
+#include "tpanel.h"
+#include "ui_unit1.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TextPixels = 11;
+constexpr int TilePitchX = 66;
+constexpr int TilePitchY = 61;
+constexpr int TileLeft = 4;
+constexpr int TileTop = 3;
+
+// Shows the banner picture in image; leaves it empty, saying so once, when the picture
+// cannot be read.
+void ShowBanner(QLabel* image)
+{
+    QFile file(QStringLiteral(":/pictures/banner.jpg"));
+    const QImage banner = file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
+    if (banner.isNull()) {
+        qWarning("Quindle: the banner picture cannot be decoded; the banner stays empty");
+        return;
+    }
+    image->setPixmap(QPixmap::fromImage(banner));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint)
+    , ui(std::make_unique<Ui::TForm1>())
+{
+    LoadTahoma();
+    QFont text(QStringLiteral("Tahoma"));
+    text.setPixelSize(TextPixels);
+    setFont(text);
+    ui->setupUi(this);
+
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setFixedSize(size());
+    const QRect screenArea = screen()->geometry();
+    move(screenArea.x() + (screenArea.width() - width()) / 2,
+        screenArea.y() + (screenArea.height() - height()) / 2);
+
+    ShowBanner(ui->Image1);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>())
+        connect(new TClickFilter(tile), &TClickFilter::clicked, this, &TForm1::Panel15Click);
+    connect(new TClickFilter(ui->Label1), &TClickFilter::clicked, this, &TForm1::Label1Click);
+    connect(new TClickFilter(ui->Image1), &TClickFilter::clicked, this, &TForm1::Image1Click);
+    ServePuzzle(this);
+}
+
+TForm1::~TForm1()
+{
+    ServePuzzle(nullptr);
+}
+
+void TForm1::FormCreate()
+{
+    puzzle::InitGame();
+}
+
+void TForm1::PlaceTile(int n)
+{
+    const QString name = QStringLiteral("Panel") + QString::number(n);
+    const QList<QWidget*> components = findChildren<QWidget*>();
+    QWidget* tile = *std::find_if(components.begin(), components.end(), [&](const QWidget* component) {
+        return component->objectName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    const puzzle::TPoint cell = puzzle::Positions.at(static_cast<std::size_t>(n));
+    tile->move((cell.X - 1) * TilePitchX + TileLeft, (cell.Y - 1) * TilePitchY + TileTop);
+}
+
+void TForm1::Button1Click()
+{
+    ui->Button1->setText(QStringLiteral("Reset"));
+    puzzle::ShuffleTiles();
+}
+
+void TForm1::Button2Click()
+{
+    QCoreApplication::quit();
+}
+
+void TForm1::Panel15Click(QObject* Sender)
+{
+    puzzle::ClickTile(qobject_cast<TPanel*>(Sender)->Tag());
+}
+
+void TForm1::Label1Click()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(QUINDLE_HOME_PAGE)));
+}
+
+void TForm1::Image1Click()
+{
+    Label1Click();
+}
