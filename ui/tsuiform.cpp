@@ -39,6 +39,7 @@ TsuiForm::TsuiForm(QWidget* parent)
     connect(FCloseButton, &QAbstractButton::clicked, this, [this] { window()->close(); });
 
     FWindowMenu = new QMenu(this);
+    FWindowMenu->installEventFilter(this);
     // The bar has no minimise or maximise button, so the menu offers neither.
     FWindowMenu->addAction(tr("Mi&nimize"))->setEnabled(false);
     FWindowMenu->addAction(tr("Ma&ximize/Restore"))->setEnabled(false);
@@ -62,9 +63,23 @@ void TsuiForm::setCaption(const QString& caption)
 
 bool TsuiForm::event(QEvent* event)
 {
-    // Controls added later would cover the frame's line.
-    if (event->type() == QEvent::ChildAdded && FFrame != nullptr)
-        FFrame->raise();
+    switch (event->type()) {
+    case QEvent::ChildAdded:
+        // Controls added later would cover the frame's line.
+        if (FFrame != nullptr)
+            FFrame->raise();
+        break;
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+        update(0, 0, width(), TitleBarHeight);
+        break;
+    case QEvent::Polish:
+    case QEvent::WindowIconChange:
+        FControlBox->setIcon(window()->windowIcon());
+        break;
+    default:
+        break;
+    }
     return QWidget::event(event);
 }
 
@@ -74,28 +89,15 @@ bool TsuiForm::eventFilter(QObject* watched, QEvent* event)
         drawFrame();
         return true;
     }
-    if (watched == FControlBox
+    if ((watched == FControlBox || watched == FWindowMenu)
         && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // While the window menu is open it takes the presses, those on the icon too.
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton)
+        const QPoint onIcon = FControlBox->mapFromGlobal(mouse->globalPosition().toPoint());
+        if (mouse->button() == Qt::LeftButton && FControlBox->rect().contains(onIcon))
             return iconPressed(mouse);
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TsuiForm::changeEvent(QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::ActivationChange:
-        update(0, 0, width(), TitleBarHeight);
-        break;
-    case QEvent::WindowIconChange:
-        FControlBox->setIcon(window()->windowIcon());
-        break;
-    default:
-        break;
-    }
-    QWidget::changeEvent(event);
 }
 
 void TsuiForm::resizeEvent(QResizeEvent*)
@@ -179,8 +181,10 @@ bool TsuiForm::iconPressed(const QMouseEvent* event)
 {
     const quint64 time = event->timestamp();
     const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
-    if (FIconPressTime && time - *FIconPressTime < interval) {
+    // The window menu may hand its press on to the icon: the same press, seen twice.
+    if (FIconPressTime && time != *FIconPressTime && time - *FIconPressTime < interval) {
         FIconPressTime.reset();
+        FWindowMenu->hide();
         window()->close();
         return true;
     }
