@@ -400,28 +400,21 @@ QImage drawCloseButton(ButtonState state)
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = buttonShape();
 
+    // Blue at rest, red under the pointer, a darker, inverted red while pressed.
+    struct Look {
+        QColor top, middle, bottom, border;
+    };
+    const Look look = std::array<Look, 3>{
+        {
+            {{0x7c, 0xa6, 0xf0}, {0x3a, 0x6c, 0xd6}, {0x1c, 0x48, 0xb0}, {0x05, 0x18, 0x52}},
+            {{0xff, 0xa8, 0x88}, {0xe8, 0x55, 0x33}, {0xc0, 0x2c, 0x14}, {0x5a, 0x0e, 0x04}},
+            {{0x8a, 0x1c, 0x0a}, {0xb1, 0x32, 0x1a}, {0xd8, 0x48, 0x2a}, {0x40, 0x08, 0x02}},
+        }}.at(static_cast<std::size_t>(state));
     QLinearGradient body(0, 0, 0, kButtonSize);
-    QColor border;
-    switch (state) {
-    case ButtonState::Normal:
-        body.setColorAt(0, QColor(0x7c, 0xa6, 0xf0));
-        body.setColorAt(0.5, QColor(0x3a, 0x6c, 0xd6));
-        body.setColorAt(1, QColor(0x1c, 0x48, 0xb0));
-        border = QColor(0x05, 0x18, 0x52);
-        break;
-    case ButtonState::Hover:
-        body.setColorAt(0, QColor(0xff, 0xa8, 0x88));
-        body.setColorAt(0.5, QColor(0xe8, 0x55, 0x33));
-        body.setColorAt(1, QColor(0xc0, 0x2c, 0x14));
-        border = QColor(0x5a, 0x0e, 0x04);
-        break;
-    case ButtonState::Pressed:
-        body.setColorAt(0, QColor(0x8a, 0x1c, 0x0a));
-        body.setColorAt(1, QColor(0xd8, 0x48, 0x2a));
-        border = QColor(0x40, 0x08, 0x02);
-        break;
-    }
-    p.setPen(QPen(border, 1));
+    body.setColorAt(0, look.top);
+    body.setColorAt(0.5, look.middle);
+    body.setColorAt(1, look.bottom);
+    p.setPen(QPen(look.border, 1));
     p.setBrush(body);
     p.drawPath(shape);
 
@@ -457,28 +450,20 @@ QImage drawControlBox(ButtonState state)
     QImage image = transparentImage(kButtonSize, kButtonSize);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    switch (state) {
-    case ButtonState::Normal:
-        p.setPen(QPen(QColor(255, 255, 255, 40), 1));
-        p.setBrush(Qt::NoBrush);
-        break;
-    case ButtonState::Hover: {
-        QLinearGradient light(0, 0, 0, kButtonSize);
-        light.setColorAt(0, QColor(255, 255, 255, 110));
-        light.setColorAt(1, QColor(255, 255, 255, 40));
-        p.setPen(QPen(QColor(255, 255, 255, 170), 1));
-        p.setBrush(light);
-        break;
-    }
-    case ButtonState::Pressed: {
-        QLinearGradient inset(0, 0, 0, kButtonSize);
-        inset.setColorAt(0, QColor(0, 0, 0, 120));
-        inset.setColorAt(1, QColor(0, 0, 0, 50));
-        p.setPen(QPen(QColor(0, 0, 0, 160), 1));
-        p.setBrush(inset);
-        break;
-    }
-    }
+    struct Look {
+        QColor top, bottom, border;
+    };
+    const Look look = std::array<Look, 3>{
+        {
+            {{255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 40}},
+            {{255, 255, 255, 110}, {255, 255, 255, 40}, {255, 255, 255, 170}},
+            {{0, 0, 0, 120}, {0, 0, 0, 50}, {0, 0, 0, 160}},
+        }}.at(static_cast<std::size_t>(state));
+    QLinearGradient fill(0, 0, 0, kButtonSize);
+    fill.setColorAt(0, look.top);
+    fill.setColorAt(1, look.bottom);
+    p.setPen(QPen(look.border, 1));
+    p.setBrush(fill);
     p.drawPath(buttonShape());
     p.end();
     return image;
