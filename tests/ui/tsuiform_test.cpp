@@ -1,0 +1,413 @@
+// The skinned frame inside a bare window, driven through the window handle as the window
+// system would drive it. Pixels are read back from what the window last drew.
+#include "tsuiform.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+
+namespace {
+
+const QColor Grey(0xE8, 0xE8, 0xE8);
+const QColor Navy(0x00, 0x00, 0x80);
+const QRect CloseButton(286, 2, 19, 19);
+const QRect Icon(5, 3, 16, 16);
+const QPoint OnClose = CloseButton.center();
+const QRect CaptionBox(26, 2, 200, 19);
+
+enum class Action { Move, Press, Release };
+struct Step {
+    Action action;
+    QPoint pos;
+};
+
+// Pixels of a picture that the frame draws without blending, at logical places.
+int mismatches(const QImage& shot, qreal scale, QPoint topLeft, const QImage& picture)
+{
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb want = picture.pixel(x, y);
+            if (qAlpha(want) != 255)
+                continue;
+            const QPoint device = (QPointF(topLeft + QPoint(x, y)) * scale).toPoint();
+            count += shot.pixel(device) != want ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+int pixelsOf(const QImage& shot, qreal scale, const QRect& box, QColor color)
+{
+    int count = 0;
+    for (int y = 0; y < box.height(); ++y) {
+        for (int x = 0; x < box.width(); ++x) {
+            const QPoint device = (QPointF(box.topLeft() + QPoint(x, y)) * scale).toPoint();
+            count += shot.pixelColor(device) == color ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+QIcon twoSizeIcon(QColor small, QColor large)
+{
+    QPixmap sixteen(16, 16);
+    sixteen.fill(small);
+    QPixmap thirtyTwo(32, 32);
+    thirtyTwo.fill(large);
+    QIcon icon;
+    icon.addPixmap(sixteen);
+    icon.addPixmap(thirtyTwo);
+    return icon;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+
+class TsuiFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void paintsGreyInsideBlackLine_data();
+    void paintsGreyInsideBlackLine();
+    void captionFollowsActivation();
+    void showsWindowIconSharp_data();
+    void showsWindowIconSharp();
+    void closeButtonFollowsPointer_data();
+    void closeButtonFollowsPointer();
+    void windowMenuOpensBelowBar();
+    void windowMenuCloses();
+    void doubleClickOnIconCloses_data();
+    void doubleClickOnIconCloses();
+    void pressOnBarDragsWindow_data();
+    void pressOnBarDragsWindow();
+    void buttonsAreAccessible_data();
+    void buttonsAreAccessible();
+
+private:
+    bool showActive();
+    QImage shot() const;
+    qreal scale() const { return FWindow->devicePixelRatio(); }
+    QWindow* handle() const { return FWindow->windowHandle(); }
+    void perform(const QList<Step>& steps);
+
+    std::unique_ptr<QWidget> FWindow;
+    TsuiForm* FForm = nullptr;
+};
+
+void TsuiFormTest::init()
+{
+    FWindow = std::make_unique<QWidget>();
+    FWindow->setWindowFlag(Qt::FramelessWindowHint);
+    FWindow->resize(309, 534);
+    FForm = new TsuiForm(FWindow.get());
+    FForm->setGeometry(0, 0, 309, 534);
+    FForm->setCaption(QStringLiteral("Quindle v1.0"));
+    // A control at the left edge, made after the frame, as the window's own controls are.
+    auto* control = new QWidget(FForm);
+    control->setGeometry(0, 100, 50, 50);
+    control->setAutoFillBackground(true);
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Window, Navy);
+    control->setPalette(palette);
+}
+
+void TsuiFormTest::cleanup()
+{
+    FWindow.reset();
+}
+
+bool TsuiFormTest::showActive()
+{
+    FWindow->move(100, 100);
+    FWindow->show();
+    FWindow->activateWindow();
+    return QTest::qWaitForWindowActive(FWindow.get());
+}
+
+QImage TsuiFormTest::shot() const
+{
+    // What the window last drew; the offscreen screen crops a scaled window's picture to its
+    // logical size, so there the frame draws itself afresh.
+    const QPixmap picture = scale() > 1 ? FWindow->grab() : FWindow->screen()->grabWindow(FWindow->winId());
+    return picture.toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+void TsuiFormTest::perform(const QList<Step>& steps)
+{
+    for (const Step& step : steps) {
+        switch (step.action) {
+        case Action::Move:
+            QTest::mouseMove(handle(), step.pos);
+            break;
+        case Action::Press:
+            QTest::mousePress(handle(), Qt::LeftButton, {}, step.pos);
+            break;
+        case Action::Release:
+            QTest::mouseRelease(handle(), Qt::LeftButton, {}, step.pos);
+            break;
+        }
+    }
+}
+
+void TsuiFormTest::paintsGreyInsideBlackLine_data()
+{
+    QTest::addColumn<QPoint>("place");
+    QTest::addColumn<QColor>("color");
+    QTest::newRow("client area") << QPoint(150, 300) << Grey;
+    QTest::newRow("inside the line") << QPoint(1, 533 - 1) << Grey;
+    QTest::newRow("top left") << QPoint(0, 0) << QColor(Qt::black);
+    QTest::newRow("top edge") << QPoint(150, 0) << QColor(Qt::black);
+    QTest::newRow("right edge") << QPoint(308, 300) << QColor(Qt::black);
+    QTest::newRow("bottom right") << QPoint(308, 533) << QColor(Qt::black);
+    QTest::newRow("left edge over a control") << QPoint(0, 120) << QColor(Qt::black);
+    QTest::newRow("control beside the line") << QPoint(1, 120) << Navy;
+}
+
+void TsuiFormTest::paintsGreyInsideBlackLine()
+{
+    QFETCH(QPoint, place);
+    QFETCH(QColor, color);
+    QVERIFY(showActive());
+    const QImage image = shot();
+    QCOMPARE(image.size(), QSize(309, 534) * scale());
+    // Every device pixel of the logical one, so the line stays one logical pixel wide.
+    const QPoint device = (QPointF(place) * scale()).toPoint();
+    for (int dy = 0; dy < scale(); ++dy)
+        for (int dx = 0; dx < scale(); ++dx)
+            QCOMPARE(image.pixelColor(device + QPoint(dx, dy)), color);
+}
+
+void TsuiFormTest::captionFollowsActivation()
+{
+    const auto inCaption = [this](QColor color) { return pixelsOf(shot(), scale(), CaptionBox, color); };
+    const QColor inactive = QColor::fromRgb(TsuiForm::InactiveCaptionColor);
+    QVERIFY(showActive());
+    QTRY_VERIFY(inCaption(Qt::white) > 10);
+    QCOMPARE(inCaption(inactive), 0);
+
+    QWidget other;
+    other.setGeometry(500, 100, 100, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QTRY_VERIFY(inCaption(inactive) > 10);
+    QCOMPARE(inCaption(Qt::white), 0);
+
+    FWindow->activateWindow();
+    QTRY_VERIFY(inCaption(Qt::white) > 10);
+    QCOMPARE(inCaption(inactive), 0);
+}
+
+void TsuiFormTest::showsWindowIconSharp_data()
+{
+    QTest::addColumn<bool>("applicationWide");
+    QTest::newRow("the window's icon") << false;
+    QTest::newRow("the application's icon") << true;
+}
+
+void TsuiFormTest::showsWindowIconSharp()
+{
+    QFETCH(bool, applicationWide);
+    const QIcon icon = twoSizeIcon(Qt::red, Qt::green);
+    if (applicationWide)
+        QApplication::setWindowIcon(icon);
+    else
+        FWindow->setWindowIcon(icon);
+    QVERIFY(showActive());
+    const QImage image = shot();
+    QApplication::setWindowIcon(QIcon());
+
+    // 16 x 16 at the button's place, from the larger picture where the display has the pixels.
+    const QColor expected = scale() > 1 ? Qt::green : Qt::red;
+    QCOMPARE(pixelsOf(image, scale(), Icon, expected), 16 * 16);
+    QCOMPARE(pixelsOf(image, scale(), Icon.adjusted(-1, -1, 1, 1), expected), 16 * 16);
+}
+
+void TsuiFormTest::closeButtonFollowsPointer_data()
+{
+    const QPoint off(250, 10);
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("untouched") << QList<Step>{} << "normal" << false;
+    QTest::newRow("pointer over") << QList<Step>{{Action::Move, OnClose}} << "hover" << false;
+    QTest::newRow("pointer gone") << QList<Step>{{Action::Move, OnClose}, {Action::Move, off}} << "normal"
+                                  << false;
+    QTest::newRow("held") << QList<Step>{{Action::Move, OnClose}, {Action::Press, OnClose}} << "pressed"
+                          << false;
+    QTest::newRow("held, dragged off")
+        << QList<Step>{{Action::Move, OnClose}, {Action::Press, OnClose}, {Action::Move, off}} << "normal"
+        << false;
+    QTest::newRow("held, dragged off and back")
+        << QList<Step>{{Action::Press, OnClose}, {Action::Move, off}, {Action::Move, OnClose}} << "pressed"
+        << false;
+    QTest::newRow("released off") << QList<Step>{{Action::Press, OnClose},
+        {Action::Move, off},
+        {Action::Release, off}} << "normal"
+                                  << false;
+    QTest::newRow("released over") << QList<Step>{{Action::Move, OnClose},
+        {Action::Press, OnClose},
+        {Action::Release, OnClose}} << ""
+                                   << true;
+    QTest::newRow("dragged back, released over") << QList<Step>{{Action::Press, OnClose},
+        {Action::Move, off},
+        {Action::Move, OnClose},
+        {Action::Release, OnClose}} << "" << true;
+}
+
+void TsuiFormTest::closeButtonFollowsPointer()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(QString, picture);
+    QFETCH(bool, closes);
+    QVERIFY(showActive());
+    perform(steps);
+    QCOMPARE(FWindow->isVisible(), !closes);
+    if (closes)
+        return;
+
+    const QImage image = shot();
+    const QPoint topLeft = CloseButton.topLeft();
+    for (const QString state : {"normal", "hover", "pressed"}) {
+        const QImage drawn(QStringLiteral(":/pictures/close-%1.png").arg(state));
+        QVERIFY2(!drawn.isNull(), qPrintable(state));
+        const int wrong = mismatches(image, scale(), topLeft, drawn.convertToFormat(QImage::Format_ARGB32));
+        if (state == picture)
+            QCOMPARE(wrong, 0);
+        else
+            QVERIFY2(wrong > 0, qPrintable(state));
+    }
+}
+
+void TsuiFormTest::windowMenuOpensBelowBar()
+{
+    QVERIFY(showActive());
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, Icon.center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QCOMPARE(menu->pos(), FForm->mapToGlobal(QPoint(0, TsuiForm::TitleBarHeight)));
+
+    const QList<QAction*> items = menu->actions();
+    QCOMPARE(items.size(), 4);
+    QCOMPARE(items[0]->text(), "Mi&nimize");
+    QVERIFY(!items[0]->isEnabled());
+    QCOMPARE(items[1]->text(), "Ma&ximize/Restore");
+    QVERIFY(!items[1]->isEnabled());
+    QVERIFY(items[2]->isSeparator());
+    QCOMPARE(items[3]->text(), "&Close");
+    QVERIFY(items[3]->isEnabled());
+
+    // A greyed item does nothing.
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(items[0]).center());
+    QVERIFY(FWindow->isVisible());
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(!menu->isVisible());
+    QVERIFY(FWindow->isVisible());
+}
+
+void TsuiFormTest::windowMenuCloses()
+{
+    QVERIFY(showActive());
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, Icon.center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QTest::mouseClick(
+        menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[3]).center());
+    QTRY_VERIFY(!FWindow->isVisible());
+}
+
+void TsuiFormTest::doubleClickOnIconCloses_data()
+{
+    QTest::addColumn<int>("pause");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("double-click") << 0 << true;
+    QTest::newRow("two slow clicks") << QApplication::doubleClickInterval() << false;
+}
+
+void TsuiFormTest::doubleClickOnIconCloses()
+{
+    QFETCH(int, pause);
+    QFETCH(bool, closes);
+    QVERIFY(showActive());
+    QTest::mousePress(handle(), Qt::LeftButton, {}, Icon.center());
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, Icon.center());
+    // The first click has opened the window menu.
+    QVERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+    // QTest keeps separate clicks apart in time; bring the second one to the pause wanted.
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - pause;
+    QTest::mousePress(handle(), Qt::LeftButton, {}, Icon.center());
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, Icon.center());
+    QTRY_COMPARE(FWindow->isVisible(), !closes);
+}
+
+void TsuiFormTest::pressOnBarDragsWindow_data()
+{
+    QTest::addColumn<QPoint>("press");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("caption") << QPoint(60, 10) << true;
+    QTest::newRow("bar's right part") << QPoint(250, 25) << true;
+    QTest::newRow("bar's last row") << QPoint(150, TsuiForm::TitleBarHeight - 1) << true;
+    QTest::newRow("just below the bar") << QPoint(150, TsuiForm::TitleBarHeight) << false;
+    QTest::newRow("close button") << OnClose << false;
+}
+
+void TsuiFormTest::pressOnBarDragsWindow()
+{
+    QFETCH(QPoint, press);
+    QFETCH(bool, drags);
+    QVERIFY(showActive());
+    const QPoint start = FWindow->pos();
+    const QPoint by(40, 30);
+    QTest::mousePress(handle(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(handle(), press + by);
+    QCOMPARE(FWindow->pos(), drags ? start + by : start);
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, press);
+    QTest::mouseMove(handle(), press + by);
+    QCOMPARE(FWindow->pos(), drags ? start + by : start);
+}
+
+void TsuiFormTest::buttonsAreAccessible_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("close button") << "Close" << true;
+    QTest::newRow("window menu") << "Window menu" << false;
+}
+
+void TsuiFormTest::buttonsAreAccessible()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, closes);
+    QVERIFY(showActive());
+    QAccessibleInterface* form = QAccessible::queryAccessibleInterface(FForm);
+    QVERIFY(form != nullptr);
+    QCOMPARE(form->text(QAccessible::Name), "Quindle v1.0");
+    QAccessibleInterface* button = nullptr;
+    for (int i = 0; i < form->childCount(); ++i) {
+        if (form->child(i)->text(QAccessible::Name) == name)
+            button = form->child(i);
+    }
+    QVERIFY(button != nullptr);
+    QCOMPARE(button->role(), QAccessible::PushButton);
+    QVERIFY(!button->state().focusable);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    if (closes)
+        QTRY_VERIFY(!FWindow->isVisible());
+    else
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+}
+
+QTEST_MAIN(TsuiFormTest)
+#include "tsuiform_test.moc"
