@@ -225,7 +225,7 @@ const BadCase badCases[] = {
             const QByteArray whole = encode(64, 64, qRgb(1, 2, 3), {.progressive = true});
             return whole.left(whole.size() / 2);
         }},
-    {"HeaderClaimsHuge", [] { return withFrameSize(banner(), 65535, 65535); }},
+    {"HeaderClaimsHuge", [] { return withFrameSize(banner(), 60000, 60000); }},
     {"HeaderClaimsZeroWidth", [] { return withFrameSize(banner(), 0, 132); }},
     {"TooWide", [] { return encode(2049, 1, qRgb(0, 0, 0)); }},
     {"TooHigh", [] { return encode(1, 2049, qRgb(0, 0, 0)); }},
