@@ -30,6 +30,7 @@ struct Encoding {
     bool arithmetic = false;
     bool subsampled = false;
     unsigned restartRows = 0;
+    bool scanPerCoefficient = false; // progressive, in 190 scans
 };
 
 // A JPEG of one flat colour, written by libjpeg itself.
@@ -63,6 +64,16 @@ QByteArray encode(int width, int height, QRgb colour, const Encoding& encoding =
     jpeg_set_quality(&info, 95, TRUE);
     if (encoding.progressive)
         jpeg_simple_progression(&info);
+    std::vector<jpeg_scan_info> scans;
+    if (encoding.scanPerCoefficient) {
+        scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});
+        for (int component = 0; component < 3; ++component) {
+            for (int k = 1; k < DCTSIZE2; ++k)
+                scans.push_back({1, {component, 0, 0, 0}, k, k, 0, 0});
+        }
+        info.scan_info = scans.data();
+        info.num_scans = static_cast<int>(scans.size());
+    }
     info.arith_code = encoding.arithmetic ? TRUE : FALSE;
     info.restart_in_rows = static_cast<int>(encoding.restartRows);
     if (!encoding.subsampled) {
@@ -229,6 +240,7 @@ const BadCase badCases[] = {
     {"HeaderClaimsZeroWidth", [] { return withFrameSize(banner(), 0, 132); }},
     {"TooWide", [] { return encode(2049, 1, qRgb(0, 0, 0)); }},
     {"TooHigh", [] { return encode(1, 2049, qRgb(0, 0, 0)); }},
+    {"TooManyScans", [] { return encode(8, 8, qRgb(9, 9, 9), {.scanPerCoefficient = true}); }},
     {"Cmyk", [] { return encode(8, 8, qRgb(10, 20, 30), {.colourSpace = JCS_CMYK}); }},
     {"RandomBytes", [] { return randomBytes(4096, 1); }},
     {"RandomAfterStartMarker", [] { return randomBytes(4096, 2, QByteArray("\xFF\xD8\xFF", 3)); }},
