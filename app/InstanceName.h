@@ -1,0 +1,13 @@
+// The name a running copy claims. It comes from the application title and the display, so
+// copies with another title, or on another display, do not see each other.
+#pragma once
+
+#include <QString>
+
+// The display a copy runs on, as one string: the platform with the X11 or Wayland display
+// name Qt connects to. The X11 screen number is left out: all screens are one desktop.
+QString DisplayName(const QString& platform, const QString& x11Display, const QString& waylandDisplay);
+
+// A file name, safe in any directory and short enough for a socket path: the title's letters
+// and digits, then a digest of the whole title (at most 255 characters of it) and the display.
+QString InstanceName(const QString& title, const QString& display);

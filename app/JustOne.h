@@ -1,0 +1,54 @@
+// Lets only one copy of the program run on the user's desktop.
+//
+// The copy that holds an exclusive lock on a file in the user's private runtime directory is
+// the running copy; it alone listens on a local socket beside the lock. A copy that finds the
+// lock held sends the running copy its launcher's tokens over that socket, so the running
+// copy comes to the front, and ends before its window is ever shown. The kernel drops the
+// lock however a process ends, so nothing stale can keep the next copy from starting.
+#pragma once
+
+#include "handover.h"
+
+#include <QObject>
+
+class QLocalServer;
+class QLocalSocket;
+
+class TXJustOne : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool SwitchToPrevious READ SwitchToPrevious WRITE SetSwitchToPrevious)
+
+public:
+    explicit TXJustOne(QObject* owner);
+    ~TXJustOne() override;
+
+    // When another copy runs, bring that copy to the front.
+    bool SwitchToPrevious() const;
+    void SetSwitchToPrevious(bool value);
+
+    // The tokens this copy's launcher gave it, passed on when it hands over.
+    void SetLaunchTokens(const THandOver& tokens);
+
+    // Run once the owner and all its components exist: claims the name, or hands over to
+    // the running copy and ends this one.
+    void Loaded();
+
+signals:
+    // Another copy runs; fired before anything else is done about it.
+    void AlreadyExist(TXJustOne* sender);
+
+private:
+    bool Claim(const QString& dir, const QString& name);
+    bool Listen(const QString& path);
+    void HandOver(const QString& path) const;
+    bool TryHandOver(const QString& path) const;
+    void Accept();
+    void Receive(QLocalSocket* peer);
+    void BringForward(const THandOver& tokens) const;
+
+    bool FSwitchToPrevious = true;
+    int FMutex = -1; // the lock file; open while this copy is the running one
+    bool FChecked = false;
+    THandOver FLaunch;
+    QLocalServer* FServer = nullptr;
+};

@@ -1,0 +1,43 @@
+// The message a second copy sends to the running one, and its reader.
+//
+// Standard C++ only, a pure function of the bytes received, so it can be tested and fuzzed
+// without a socket or an event loop.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a second copy passes on: the tokens its launcher gave it, so that the running copy
+// may take the focus under focus-stealing prevention. Either may be empty.
+struct THandOver {
+    std::string ActivationToken; // XDG_ACTIVATION_TOKEN (Wayland)
+    std::string StartupId; // DESKTOP_STARTUP_ID (X11 startup notification)
+
+    bool operator==(const THandOver&) const = default;
+};
+
+// No message is longer than this; a longer stream is malformed.
+inline constexpr std::size_t MaxHandOverSize = 1024;
+// Tokens longer than this, or with bytes outside printable ASCII, are not passed on.
+inline constexpr std::size_t MaxTokenSize = 255;
+
+// The running copy's answer once it has taken a message.
+inline constexpr std::string_view HandOverAnswer = "OK\n";
+
+enum class THandOverStatus {
+    Incomplete, // a message may still be on its way
+    Malformed, // drop the peer
+    Complete,
+};
+
+struct THandOverParse {
+    THandOverStatus Status = THandOverStatus::Incomplete;
+    THandOver Message;
+};
+
+// The message for HandOver; a token that could not be sent intact is left out.
+std::string FormatHandOver(const THandOver& handOver);
+
+// Reads everything received so far from one peer.
+THandOverParse ParseHandOver(std::string_view bytes);

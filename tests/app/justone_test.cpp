@@ -1,0 +1,297 @@
+// The single-instance guard between processes: this test holds the name in-process, or
+// starts copies of the guard (guard_probe) and watches what they do.
+#include "Application.h"
+#include "InstanceName.h"
+#include "JustOne.h"
+#include "platform.h"
+
+#include "case_name.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <memory>
+#include <vector>
+
+#include <grp.h>
+#include <pwd.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int WaitMs = 10000;
+constexpr uid_t Nobody = 65534;
+
+class Guard : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Runtime.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(Runtime.path()));
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        qunsetenv("DESKTOP_STARTUP_ID");
+        QCoreApplication::setApplicationName(QStringLiteral("Quindle probe"));
+        application()->SetShowMainForm(true);
+    }
+
+    static TApplication* application() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
+
+    QString Name() const
+    {
+        return Runtime.path() + QLatin1Char('/')
+            + InstanceName(QStringLiteral("Quindle probe"), QStringLiteral("offscreen"));
+    }
+    QString SocketPath() const { return Name() + QStringLiteral(".socket"); }
+
+    // This process as the running copy.
+    void HoldName()
+    {
+        Holder = new TXJustOne(&Window);
+        QSignalSpy exists(Holder, &TXJustOne::AlreadyExist);
+        Holder->Loaded();
+        ASSERT_TRUE(application()->ShowMainForm());
+        ASSERT_EQ(exists.count(), 0);
+        ASSERT_TRUE(QFileInfo::exists(SocketPath()));
+    }
+
+    static std::unique_ptr<QProcess> StartProbe(const QStringList& arguments = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
+        auto probe = std::make_unique<QProcess>();
+        probe->setProcessEnvironment(environment);
+        probe->setProgram(QStringLiteral(GUARD_PROBE));
+        probe->setArguments(arguments);
+        probe->start();
+        return probe;
+    }
+
+    // Waits, handling this process's events, until the probe ends; returns what it printed.
+    static QString Finish(QProcess& probe)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, WaitMs));
+        EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(probe.exitCode(), 0);
+        return QString::fromLocal8Bit(probe.readAllStandardOutput());
+    }
+
+    QTemporaryDir Runtime;
+    QWidget Window;
+    TXJustOne* Holder = nullptr;
+};
+
+TEST_F(Guard, TheFirstCopyRunsAndShowsItsWindow)
+{
+    auto probe = StartProbe();
+    EXPECT_EQ(Finish(*probe), QStringLiteral("running\n"));
+}
+
+TEST_F(Guard, ASecondCopyHandsOverAndBringsTheFirstForward)
+{
+    HoldName();
+    Window.showMinimized();
+    ASSERT_TRUE(Window.isMinimized());
+    auto probe = StartProbe();
+    EXPECT_EQ(Finish(*probe), QStringLiteral("already exist\nhanded over\n"));
+    EXPECT_FALSE(Window.isMinimized());
+}
+
+TEST_F(Guard, InTheSameProcessTheCheckSwitchesShowingOffAndAsksToEnd)
+{
+    HoldName();
+    // The running copy here cannot answer while this thread waits, so the second guard
+    // must not wait for an answer.
+    TXJustOne second(&Window);
+    second.SetSwitchToPrevious(false);
+    QSignalSpy exists(&second, &TXJustOne::AlreadyExist);
+    QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+    second.Loaded();
+    EXPECT_FALSE(application()->ShowMainForm());
+    ASSERT_EQ(exists.count(), 1);
+    EXPECT_EQ(exists.first().first().value<TXJustOne*>(), &second);
+    // The request to end is queued: the loop ends as soon as it starts.
+    EXPECT_EQ(TApplication::exec(), 0);
+}
+
+TEST_F(Guard, TheNameIsFreeAgainWhenTheGuardGoes)
+{
+    HoldName();
+    delete Holder;
+    EXPECT_FALSE(QFileInfo::exists(SocketPath()));
+    EXPECT_TRUE(QFileInfo::exists(Name() + QStringLiteral(".lock")));
+    auto probe = StartProbe();
+    EXPECT_EQ(Finish(*probe), QStringLiteral("running\n"));
+}
+
+TEST_F(Guard, AfterTheRunningCopyIsKilledANewOneRuns)
+{
+    auto first = StartProbe({QStringLiteral("--stay")});
+    ASSERT_TRUE(first->waitForReadyRead(WaitMs));
+    ASSERT_EQ(first->readLine(), "running\n");
+    kill(static_cast<pid_t>(first->processId()), SIGKILL);
+    ASSERT_TRUE(first->waitForFinished(WaitMs));
+    EXPECT_TRUE(QFileInfo::exists(SocketPath())) << "a killed copy leaves its socket";
+    auto second = StartProbe();
+    EXPECT_EQ(Finish(*second), QStringLiteral("running\n"));
+}
+
+TEST_F(Guard, TenCopiesStartedAtOnceLeaveOne)
+{
+    std::vector<std::unique_ptr<QProcess>> probes;
+    probes.reserve(10);
+    for (int i = 0; i < 10; ++i)
+        probes.push_back(StartProbe({QStringLiteral("--stay")}));
+    QProcess* running = nullptr;
+    int handedOver = 0;
+    for (auto& probe : probes) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return probe->canReadLine() || probe->state() == QProcess::NotRunning; }, WaitMs));
+        const QByteArray output = probe->readAll();
+        if (output == "running\n") {
+            EXPECT_EQ(running, nullptr) << "two copies run";
+            running = probe.get();
+            continue;
+        }
+        probe->waitForFinished(WaitMs);
+        EXPECT_EQ(output + probe->readAll(), "already exist\nhanded over\n");
+        EXPECT_EQ(probe->exitCode(), 0);
+        ++handedOver;
+    }
+    EXPECT_EQ(handedOver, 9);
+    ASSERT_NE(running, nullptr);
+    running->closeWriteChannel();
+    ASSERT_TRUE(running->waitForFinished(WaitMs));
+    EXPECT_EQ(running->exitCode(), 0);
+}
+
+TEST_F(Guard, ASecondCopyFindingNobodyListeningRetriesBrieflyThenEnds)
+{
+    const TLockFile lock
+        = ClaimLockFile(Runtime.path(), QFileInfo(Name()).fileName() + QStringLiteral(".lock"));
+    ASSERT_EQ(lock.Claim, TClaim::Claimed);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    auto probe = StartProbe();
+    EXPECT_EQ(Finish(*probe), QStringLiteral("already exist\nhanded over\n"));
+    EXPECT_GE(elapsed.elapsed(), 900);
+    ReleaseLockFile(lock.Fd);
+}
+
+TEST_F(Guard, WithoutAUsableRuntimeDirectoryTheCopyRunsAndSaysWhy)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give the runtime directory to another user";
+    // Qt falls back from a runtime directory that is not the user's to one of its own under
+    // TMPDIR; both belong to someone else here.
+    const QString temporary = Runtime.path() + QStringLiteral("/tmp");
+    const QString fallback
+        = temporary + QStringLiteral("/runtime-") + QString::fromLocal8Bit(getpwuid(geteuid())->pw_name);
+    ASSERT_TRUE(QDir().mkpath(fallback));
+    for (const QString& dir : {Runtime.path(), fallback})
+        ASSERT_EQ(chown(QFile::encodeName(dir).constData(), Nobody, Nobody), 0);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), temporary);
+    auto probe = StartProbe({}, environment);
+    EXPECT_EQ(Finish(*probe), QStringLiteral("running\n"));
+    const QStringList lines = QString::fromLocal8Bit(probe->readAllStandardError()).split(QLatin1Char('\n'));
+    EXPECT_EQ(
+        lines.filter(QStringLiteral("Quindle probe: starting without the single-instance guard: ")).size(), 1)
+        << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+struct TMessage {
+    const char* Name;
+    QByteArray Bytes;
+    bool Answered;
+};
+
+const TMessage Messages[] = {
+    {"Valid", "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=t\nDESKTOP_STARTUP_ID=i\n\n", true},
+    {"Garbage", "GET / HTTP/1.0\r\n\r\n", false},
+    {"Silent", "", false},
+    {"Unfinished", "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=t\n", false},
+    {"Endless", QByteArray(4096, 'x'), false},
+    {"Trailing", "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=t\nDESKTOP_STARTUP_ID=i\n\nmore", false},
+};
+
+class Peers : public Guard, public testing::WithParamInterface<TMessage> {};
+
+TEST_P(Peers, OnlyAWholeMessageIsAnsweredAndTheRestAreDropped)
+{
+    HoldName();
+    Window.showMinimized();
+    QLocalSocket peer;
+    peer.connectToServer(SocketPath());
+    ASSERT_TRUE(peer.waitForConnected(WaitMs));
+    peer.write(GetParam().Bytes);
+    // The running copy answers or hangs up; a silent peer is dropped after a short while.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(peer.readAll() == "OK\n", GetParam().Answered);
+    EXPECT_EQ(!Window.isMinimized(), GetParam().Answered);
+
+    // Whatever a peer sent, the running copy still answers the next one.
+    QLocalSocket next;
+    next.connectToServer(SocketPath());
+    ASSERT_TRUE(next.waitForConnected(WaitMs));
+    next.write(Messages[0].Bytes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(next.readAll(), "OK\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, Peers, testing::ValuesIn(Messages), CaseName<TMessage>);
+
+TEST_F(Guard, AnotherUserCannotReachTheSocket)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can run a process as another user";
+    HoldName();
+    const QByteArray path = QFile::encodeName(SocketPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
+        const bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        _exit(reached ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "could not switch to another user";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user reached the socket";
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each test sets its own runtime directory; this one keeps Qt's start-up out of the user's.
+    const QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    TApplication application(argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,129 @@
+// The lock in the private runtime directory and the check of a socket's peer.
+#include "platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+class RuntimeDir : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Temporary.isValid());
+        Dir = Temporary.path() + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkdir(Dir));
+        ASSERT_EQ(chmod(Path(Dir), 0700), 0);
+    }
+
+    static QByteArray Path(const QString& path) { return QFile::encodeName(path); }
+
+    QTemporaryDir Temporary;
+    QString Dir;
+};
+
+struct TMode {
+    mode_t Mode;
+    bool Private;
+};
+
+const TMode Modes[] = {
+    {0700, true},
+    {0755, true},
+    {0500, true},
+    {0770, false},
+    {0707, false},
+    {0777, false},
+    {01777, false},
+};
+
+class DirModes : public RuntimeDir, public testing::WithParamInterface<TMode> {};
+
+TEST_P(DirModes, OnlyTheOwnerMayWrite)
+{
+    ASSERT_EQ(chmod(Path(Dir), GetParam().Mode), 0);
+    EXPECT_EQ(CheckPrivateDir(Dir).isEmpty(), GetParam().Private) << CheckPrivateDir(Dir).toStdString();
+    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("q.lock")).Claim == TClaim::Failed, !GetParam().Private);
+    chmod(Path(Dir), 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DirModes, testing::ValuesIn(Modes));
+
+TEST_F(RuntimeDir, MissingOrNotADirectoryIsRefused)
+{
+    EXPECT_FALSE(CheckPrivateDir(QString()).isEmpty());
+    EXPECT_FALSE(CheckPrivateDir(Dir + QStringLiteral("/missing")).isEmpty());
+    QFile file(Dir + QStringLiteral("/file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(CheckPrivateDir(file.fileName()).isEmpty());
+}
+
+TEST_F(RuntimeDir, AnotherUsersDirectoryIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a directory to another user";
+    ASSERT_EQ(chown(Path(Dir), Nobody, Nobody), 0);
+    EXPECT_FALSE(CheckPrivateDir(Dir).isEmpty());
+    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("q.lock")).Claim, TClaim::Failed);
+}
+
+TEST_F(RuntimeDir, OneHolderAtATime)
+{
+    const TLockFile first = ClaimLockFile(Dir, QStringLiteral("q.lock"));
+    ASSERT_EQ(first.Claim, TClaim::Claimed) << first.Error.toStdString();
+    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("q.lock")).Claim, TClaim::Held);
+    // Another name is another lock.
+    const TLockFile other = ClaimLockFile(Dir, QStringLiteral("r.lock"));
+    EXPECT_EQ(other.Claim, TClaim::Claimed);
+    ReleaseLockFile(other.Fd);
+
+    ReleaseLockFile(first.Fd);
+    EXPECT_TRUE(QFileInfo::exists(Dir + QStringLiteral("/q.lock"))) << "the lock file stays";
+    const TLockFile again = ClaimLockFile(Dir, QStringLiteral("q.lock"));
+    EXPECT_EQ(again.Claim, TClaim::Claimed);
+    ReleaseLockFile(again.Fd);
+    struct stat status {};
+    ASSERT_EQ(stat(Path(Dir + QStringLiteral("/q.lock")), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+}
+
+TEST_F(RuntimeDir, ALockFileThatIsNotAPlainFileOfOursIsRefused)
+{
+    ASSERT_TRUE(
+        QFile::link(Temporary.path() + QStringLiteral("/elsewhere"), Dir + QStringLiteral("/link.lock")));
+    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("link.lock")).Claim, TClaim::Failed);
+    EXPECT_FALSE(QFileInfo::exists(Temporary.path() + QStringLiteral("/elsewhere")))
+        << "the link was followed";
+
+    ASSERT_TRUE(QDir(Dir).mkdir(QStringLiteral("dir.lock")));
+    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("dir.lock")).Claim, TClaim::Failed);
+
+    if (geteuid() == 0) {
+        QFile theirs(Dir + QStringLiteral("/theirs.lock"));
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+        ASSERT_EQ(chown(Path(theirs.fileName()), Nobody, Nobody), 0);
+        EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("theirs.lock")).Claim, TClaim::Failed);
+    }
+}
+
+TEST(PeerCredentials, TheSameUserIsRecognised)
+{
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(PeerIsThisUser(pair[0]));
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_FALSE(PeerIsThisUser(-1));
+}
+
+} // namespace
