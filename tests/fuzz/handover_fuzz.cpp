@@ -1,0 +1,61 @@
+// The hand-over reader on arbitrary bytes from a peer: it must never crash or read past what
+// it was given, and its verdicts must hold together.
+#include "handover.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void Expect(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool Sendable(const std::string& token)
+{
+    return token.size() <= MaxTokenSize
+        && std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const THandOverParse parse = ParseHandOver(bytes);
+    switch (parse.Status) {
+    case THandOverStatus::Incomplete:
+        // The running copy keeps reading only while the message may still fit.
+        Expect(bytes.size() < MaxHandOverSize && parse.Message == THandOver());
+        break;
+    case THandOverStatus::Malformed:
+        Expect(parse.Message == THandOver());
+        break;
+    case THandOverStatus::Complete:
+        // A message has one spelling, and every part of it that arrives first is awaited.
+        Expect(bytes.size() <= MaxHandOverSize);
+        Expect(Sendable(parse.Message.ActivationToken) && Sendable(parse.Message.StartupId));
+        Expect(FormatHandOver(parse.Message) == bytes);
+        for (std::size_t length = 0; length < bytes.size(); ++length)
+            Expect(ParseHandOver(bytes.substr(0, length)).Status == THandOverStatus::Incomplete);
+        break;
+    }
+
+    // The same bytes as the two tokens a second copy was given, split at the first NUL: what
+    // it sends always reads back, with the tokens that could not go intact left out.
+    const std::size_t split = std::min(bytes.find('\0'), bytes.size());
+    THandOver sent{std::string(bytes.substr(0, split)), std::string(bytes.substr(std::min(split + 1, size)))};
+    const THandOverParse received = ParseHandOver(FormatHandOver(sent));
+    Expect(received.Status == THandOverStatus::Complete);
+    if (!Sendable(sent.ActivationToken))
+        sent.ActivationToken.clear();
+    if (!Sendable(sent.StartupId))
+        sent.StartupId.clear();
+    Expect(received.Message == sent);
+    return 0;
+}
