@@ -1,12 +1,7 @@
-// Stands in for the game until its window is built.
-#include <QApplication>
-#include <QLabel>
+// The program entry.
+#include "Startup.h"
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QLabel label("Quindle v1.0");
-    label.resize(309, 534);
-    label.show();
-    return app.exec();
+    return RunApplication(argc, argv, QStringLiteral("Quindle"));
 }

@@ -1,0 +1,41 @@
+#include "Startup.h"
+
+#include "Application.h"
+#include "JustOne.h"
+#include "unit1.h"
+
+#include <QIcon>
+
+namespace {
+
+// Qt takes these from the environment when it connects to the display; a second copy needs
+// them to let the running copy come to the front, so they are read first.
+THandOver LaunchTokens()
+{
+    return {qgetenv("XDG_ACTIVATION_TOKEN").toStdString(), qgetenv("DESKTOP_STARTUP_ID").toStdString()};
+}
+
+} // namespace
+
+int RunApplication(int argc, char* argv[], const QString& title)
+{
+    const THandOver launch = LaunchTokens();
+    TApplication application(argc, argv);
+    QCoreApplication::setApplicationName(title);
+    QGuiApplication::setApplicationDisplayName(title);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/quindle.png")));
+
+    TForm1 form1;
+    auto* justOne = new TXJustOne(&form1);
+    justOne->setObjectName(QStringLiteral("XJustOne1"));
+    justOne->SetSwitchToPrevious(true);
+    justOne->SetLaunchTokens(launch);
+    justOne->Loaded();
+    form1.FormCreate();
+
+    if (application.ShowMainForm())
+        form1.show();
+    return TApplication::exec();
+}
