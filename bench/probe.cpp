@@ -4,6 +4,7 @@
 // pixels that any client changes, starts the program, and prints key=value lines:
 //
 //   frame_ms     exec to the moment every pixel of the first mapped window has been drawn
+//   frame_cpu_ms CPU time of all the program's threads by then
 //   hwm_kib      peak resident memory (VmHWM) once the window has settled
 //   libs, libs_kib  shared objects mapped by then (plugins included), their file sizes
 //   idle_cpu_us, idle_csw, idle_damage  CPU time, context switches and damaged rectangles
@@ -347,8 +348,9 @@ public:
                     }
                     if (missing > 0)
                         return false;
-                    std::printf("frame_ms=%.3f\nwindow=%dx%d+%d+%d\n",
+                    std::printf("frame_ms=%.3f\nframe_cpu_ms=%.3f\nwindow=%dx%d+%d+%d\n",
                         MsSince(start_, when),
+                        static_cast<double>(ReadUsage(pid_).cpuNs) / 1e6,
                         window_.w,
                         window_.h,
                         window_.x,

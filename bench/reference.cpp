@@ -10,7 +10,9 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QWidget window(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    QWidget window(nullptr,
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint);
     window.setFixedSize(309, 534);
     for (int tile = 1; tile <= 15; ++tile) {
         auto* label = new QLabel(QString::number(tile), &window);

@@ -134,6 +134,7 @@ def main():
     rows = [
         # (label, key, scale, digits, target)
         ("start-up to first complete frame, ms", "frame_ms", 1, 1, "≤ 1.15 × bare Qt"),
+        ("CPU time to first complete frame, ms", "frame_cpu_ms", 1, 1, ""),
         ("peak RSS after start-up (VmHWM), MiB", "hwm_kib", 1 / 1024, 2, "≤ 1.10 × bare Qt"),
         ("VmHWM growth, clicks 100 → 1,000, KiB", "growth_kib", 1, 0, "≤ 256 KiB"),
         ("VmRSS growth, clicks 100 → 1,000, KiB", "rss_growth_kib", 1, 0, "≤ 256 KiB"),
