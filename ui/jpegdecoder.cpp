@@ -15,8 +15,8 @@ constexpr int kMaxScans = 100;
 
 // One decompression with libjpeg's reports turned into a quiet failure: libjpeg's own error
 // handler prints and ends the process. Errors and warnings (corrupt or truncated data, which
-// libjpeg would otherwise paint grey) jump back to the step that was running. Only libjpeg's
-// C calls run inside a step, so no destructor is skipped by the jump.
+// libjpeg would otherwise paint grey) jump back to the step that was running. A step holds
+// nothing but libjpeg calls and plain pointers, so the jump skips no destructor.
 class TDecompressor {
 public:
     TDecompressor()
