@@ -2,12 +2,10 @@
 // system would drive it. Pixels are read back from what the window last drew.
 #include "tsuiform.h"
 
-#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMenu>
-#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -28,7 +26,7 @@ struct Step {
     QPoint pos;
 };
 
-// Pixels of a picture that the frame draws without blending, at logical places.
+// How many of the picture's opaque pixels the shot does not show at their logical places.
 int mismatches(const QImage& shot, qreal scale, QPoint topLeft, const QImage& picture)
 {
     int count = 0;
@@ -81,6 +79,8 @@ private slots:
 
     void paintsGreyInsideBlackLine_data();
     void paintsGreyInsideBlackLine();
+    void drawsTitleBarSections_data();
+    void drawsTitleBarSections();
     void captionFollowsActivation();
     void showsWindowIconSharp_data();
     void showsWindowIconSharp();
@@ -126,6 +126,7 @@ void TsuiFormTest::init()
 void TsuiFormTest::cleanup()
 {
     FWindow.reset();
+    QApplication::setWindowIcon(QIcon());
 }
 
 bool TsuiFormTest::showActive()
@@ -167,6 +168,7 @@ void TsuiFormTest::paintsGreyInsideBlackLine_data()
     QTest::addColumn<QColor>("color");
     QTest::newRow("client area") << QPoint(150, 300) << Grey;
     QTest::newRow("inside the line") << QPoint(1, 533 - 1) << Grey;
+    QTest::newRow("just below the title bar") << QPoint(150, TsuiForm::TitleBarHeight) << Grey;
     QTest::newRow("top left") << QPoint(0, 0) << QColor(Qt::black);
     QTest::newRow("top edge") << QPoint(150, 0) << QColor(Qt::black);
     QTest::newRow("right edge") << QPoint(308, 300) << QColor(Qt::black);
@@ -187,6 +189,31 @@ void TsuiFormTest::paintsGreyInsideBlackLine()
     for (int dy = 0; dy < scale(); ++dy)
         for (int dx = 0; dx < scale(); ++dx)
             QCOMPARE(image.pixelColor(device + QPoint(dx, dy)), color);
+}
+
+void TsuiFormTest::drawsTitleBarSections_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QPoint>("inPicture");
+    QTest::addColumn<QPoint>("inWindow");
+    QTest::newRow("left") << "left" << QPoint(50, 24) << QPoint(50, 24);
+    QTest::newRow("left's last column") << "left" << QPoint(96, 24) << QPoint(96, 24);
+    QTest::newRow("middle's first column") << "middle" << QPoint(0, 24) << QPoint(97, 24);
+    QTest::newRow("middle's last column") << "middle" << QPoint(97, 24) << QPoint(211, 24);
+    QTest::newRow("right's first column") << "right" << QPoint(0, 24) << QPoint(212, 24);
+    QTest::newRow("bar's last row") << "middle" << QPoint(50, 28) << QPoint(150, 28);
+}
+
+void TsuiFormTest::drawsTitleBarSections()
+{
+    QFETCH(QString, section);
+    QFETCH(QPoint, inPicture);
+    QFETCH(QPoint, inWindow);
+    const QImage picture(QStringLiteral(":/pictures/titlebar-%1.png").arg(section));
+    QVERIFY(!picture.isNull());
+    QVERIFY(showActive());
+    const QPoint device = (QPointF(inWindow) * scale()).toPoint();
+    QCOMPARE(shot().pixelColor(device), picture.pixelColor(inPicture));
 }
 
 void TsuiFormTest::captionFollowsActivation()
@@ -227,7 +254,6 @@ void TsuiFormTest::showsWindowIconSharp()
         FWindow->setWindowIcon(icon);
     QVERIFY(showActive());
     const QImage image = shot();
-    QApplication::setWindowIcon(QIcon());
 
     // 16 x 16 at the button's place, from the larger picture where the display has the pixels.
     const QColor expected = scale() > 1 ? Qt::green : Qt::red;
