@@ -2,11 +2,9 @@
 #include "puzzleoutside.h"
 
 #include "outside.h"
+#include "tmessagebox.h"
 #include "unit1.h"
 
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QScreen>
 #include <QString>
 
 #include <chrono>
@@ -31,17 +29,9 @@ void PlaceTile(int tile)
 
 void ShowMessage(const std::string& text)
 {
-    // The puzzle separates its lines with a lone carriage return, which Qt's text layout
-    // would not break on.
-    QMessageBox box(QMessageBox::NoIcon,
-        QGuiApplication::applicationDisplayName(),
-        QString::fromStdString(text).replace(u'\r', u'\n'),
-        QMessageBox::Ok,
-        Window);
-    box.setTextFormat(Qt::PlainText);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
+    // The puzzle separates its lines with a lone carriage return, on which Qt's text layout
+    // does not break.
+    TMessageBox(QString::fromStdString(text).replace(u'\r', u'\n'), Window).exec();
 }
 
 std::int64_t TickCount()

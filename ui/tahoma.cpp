@@ -3,13 +3,14 @@
 #include <QFontDatabase>
 #include <QString>
 
+#include <mutex>
+
 void LoadTahoma()
 {
-    static const bool loaded = [] {
-        // Debian's fonts-wine keeps them outside the fonts that fontconfig offers.
-        for (const char* face : {"tahoma.ttf", "tahomabd.ttf"})
-            QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(face));
-        return true;
-    }();
-    static_cast<void>(loaded);
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        // Debian's fonts-wine keeps them apart from the fonts that fontconfig offers.
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf"));
+    });
 }

@@ -1,15 +1,25 @@
 #include "tclickfilter.h"
 
+#include "tclickaccessible.h"
+
 #include <QMouseEvent>
 #include <QWidget>
 
+#include <mutex>
 #include <utility>
 
-TClickFilter::TClickFilter(QWidget* control)
+TClickFilter::TClickFilter(QWidget* control, QAccessible::Role role)
     : QObject(control)
     , FControl(control)
+    , FRole(role)
 {
+    static std::once_flag factoryInstalled;
+    std::call_once(factoryInstalled, [] { QAccessible::installFactory(&TClickAccessible::Factory); });
     control->installEventFilter(this);
+    // Setting up the control may have made its accessible interface already, one that knows
+    // nothing of the click; the next query makes it anew.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
 }
 
 void TClickFilter::click()

@@ -1,6 +1,6 @@
 #include "unit1.h"
 
-#include "jpegdecoder.h"
+#include "banner.h"
 #include "puzzle.h"
 #include "puzzleoutside.h"
 #include "tahoma.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
@@ -24,19 +25,6 @@ constexpr int TilePitchX = 66;
 constexpr int TilePitchY = 61;
 constexpr int TileLeft = 4;
 constexpr int TileTop = 3;
-
-// Shows the banner picture in image; leaves it empty, saying so once, when the picture
-// cannot be read.
-void ShowBanner(QLabel* image)
-{
-    QFile file(QStringLiteral(":/pictures/banner.jpg"));
-    const QImage banner = file.open(QIODevice::ReadOnly) ? DecodeJpeg(file.readAll()) : QImage();
-    if (banner.isNull()) {
-        qWarning("Quindle: the banner picture cannot be decoded; the banner stays empty");
-        return;
-    }
-    image->setPixmap(QPixmap::fromImage(banner));
-}
 
 } // namespace
 
@@ -54,17 +42,22 @@ TForm1::TForm1(QWidget* parent)
 
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(size());
-    const QRect screenArea = screen()->geometry();
-    move(screenArea.x() + (screenArea.width() - width()) / 2,
-        screenArea.y() + (screenArea.height() - height()) / 2);
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry()));
+    // Labels take the width of their text, as they did where the form was drawn.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
+        label->resize(label->sizeHint().width(), label->height());
 
-    ShowBanner(ui->Image1);
+    QFile banner(QStringLiteral(":/pictures/banner.jpg"));
+    ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray());
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>())
-        connect(new TClickFilter(tile), &TClickFilter::clicked, this, &TForm1::Panel15Click);
-    connect(new TClickFilter(ui->Label1), &TClickFilter::clicked, this, &TForm1::Label1Click);
-    connect(new TClickFilter(ui->Image1), &TClickFilter::clicked, this, &TForm1::Image1Click);
+        connect(
+            new TClickFilter(tile, QAccessible::Button), &TClickFilter::clicked, this, &TForm1::Panel15Click);
+    connect(
+        new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::clicked, this, &TForm1::Label1Click);
+    connect(
+        new TClickFilter(ui->Image1, QAccessible::Link), &TClickFilter::clicked, this, &TForm1::Image1Click);
     ServePuzzle(this);
 }
 

@@ -1,0 +1,595 @@
+// The game's window as start-up makes it, driven through its window handle as the window
+// system would drive it. Pixels are read back from what the window last drew.
+#include "banner.h"
+#include "jpegdecoder.h"
+#include "puzzle.h"
+#include "tpanel.h"
+#include "tsuiform.h"
+#include "unit1.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QColor Grey(0xE8, 0xE8, 0xE8);
+const QColor Navy(0x00, 0x00, 0x80);
+const QColor Black(0x00, 0x00, 0x00);
+const QString HomePage = QStringLiteral(QUINDLE_HOME_PAGE);
+
+// The place of tile n's cell on the board, relative to the tiles' container.
+QPoint cellPlace(int n)
+{
+    const puzzle::TPoint cell = puzzle::Positions.at(static_cast<std::size_t>(n));
+    return {(cell.X - 1) * 66 + 4, (cell.Y - 1) * 61 + 3};
+}
+
+// Records the Start button's caption at the first move of any tile.
+class MoveWatcher : public QObject {
+public:
+    explicit MoveWatcher(const QPushButton* button)
+        : FButton(button)
+    {
+    }
+    QString captionAtFirstMove;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move && captionAtFirstMove.isEmpty())
+            captionAtFirstMove = FButton->text();
+        return false;
+    }
+
+private:
+    const QPushButton* FButton;
+};
+
+} // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+public slots:
+    void openUrl(const QUrl& url) { FOpened.append(url); }
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void controlsStandAtTheirPlaces_data();
+    void controlsStandAtTheirPlaces();
+    void windowIsFixedOnTopAndCentred();
+    void drawsGreyFrameTilesAndBanner_data();
+    void drawsGreyFrameTilesAndBanner();
+    void drawsTextSharpAtEveryScale();
+    void textsUseTahomaAndFitTheirBoxes();
+    void startBecomesResetBeforeTilesMove();
+    void startMixesAndPlacesEveryTile();
+    void placeTileFollowsTheBoard();
+    void tileClicks_data();
+    void tileClicks();
+    void winMessage_data();
+    void winMessage();
+    void linkAndBannerOpenTheHomePage_data();
+    void linkAndBannerOpenTheHomePage();
+    void keyboardReachesOnlyTheButtons();
+    void controlsAreAccessible_data();
+    void controlsAreAccessible();
+    void tilesArePressedThroughAccessibility();
+    void exitEndsTheEventLoop();
+    void badBannerLeavesItEmpty_data();
+    void badBannerLeavesItEmpty();
+
+private:
+    QWindow* handle() const { return FWindow->windowHandle(); }
+    qreal scale() const { return FWindow->devicePixelRatio(); }
+    template <typename T> T* component(const QString& name) const
+    {
+        auto* found = FWindow->findChild<T*>(name);
+        if (found == nullptr)
+            qFatal("no component %s", qPrintable(name));
+        return found;
+    }
+    TPanel* tile(int n) const { return component<TPanel>(QStringLiteral("Panel%1").arg(n)); }
+    // Where a control's centre stands in the window.
+    QPoint centreOf(const QWidget* control) const
+    {
+        return control->mapTo(FWindow.get(), control->rect().center());
+    }
+    void click(const QWidget* control) const
+    {
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(control));
+    }
+    // Sets the board and places every tile, with a game open.
+    void startFrom(const QList<int>& slidesFromSorted) const;
+    // Runs inspect on the modal box as soon as it is open.
+    static void whenModal(const std::function<void(QMessageBox*)>& inspect);
+
+    std::unique_ptr<TForm1> FWindow;
+    QList<QUrl> FOpened;
+};
+
+void TForm1Test::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quindle"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quindle"));
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "openUrl");
+}
+
+void TForm1Test::cleanupTestCase()
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+}
+
+void TForm1Test::init()
+{
+    FWindow = std::make_unique<TForm1>();
+    FWindow->FormCreate();
+    FWindow->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
+    FOpened.clear();
+}
+
+void TForm1Test::cleanup()
+{
+    FWindow.reset();
+}
+
+void TForm1Test::startFrom(const QList<int>& slidesFromSorted) const
+{
+    puzzle::ResetBoard();
+    for (const int n : slidesFromSorted)
+        puzzle::TrySlide(n);
+    for (int n = 1; n <= puzzle::TileCount; ++n)
+        FWindow->PlaceTile(n);
+    puzzle::Playing = true;
+}
+
+void TForm1Test::whenModal(const std::function<void(QMessageBox*)>& inspect)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            inspect(box);
+        }
+    });
+    poll->start(10);
+}
+
+void TForm1Test::controlsStandAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("place");
+
+    QTest::newRow("suiForm1") << "Form1" << QRect(0, 0, 309, 534);
+    QTest::newRow("Bevel1") << "suiForm1" << QRect(7, 320, 267, 2);
+    // The labels take the width of their text in Wine's Tahoma.
+    QTest::newRow("Label1") << "suiForm1" << QRect(192, 390, 116, 13);
+    QTest::newRow("Label2") << "suiForm1" << QRect(24, 328, 144, 13);
+    QTest::newRow("Label3") << "suiForm1" << QRect(16, 33, 198, 13);
+    QTest::newRow("Image1") << "suiForm1" << QRect(0, 402, 309, 132);
+    QTest::newRow("Button1") << "suiForm1" << QRect(8, 352, 130, 25);
+    QTest::newRow("Button2") << "suiForm1" << QRect(152, 352, 127, 25);
+    QTest::newRow("JvPanel1") << "suiForm1" << QRect(8, 56, 289, 265);
+    for (int n = 1; n <= puzzle::TileCount; ++n) {
+        const QByteArray name = "Panel" + QByteArray::number(n);
+        QTest::newRow(name) << "JvPanel1" << QRect((n - 1) % 4 * 66 + 4, (n - 1) / 4 * 61 + 3, 60, 55);
+    }
+}
+
+void TForm1Test::controlsStandAtTheirPlaces()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, place);
+
+    const auto* control = component<QWidget>(QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(control->parentWidget()->objectName(), parent);
+    QCOMPARE(control->geometry(), place);
+    QVERIFY(control->isVisible());
+}
+
+void TForm1Test::windowIsFixedOnTopAndCentred()
+{
+    QCOMPARE(FWindow->objectName(), QStringLiteral("Form1"));
+    QCOMPARE(FWindow->size(), QSize(309, 534));
+    QCOMPARE(FWindow->minimumSize(), FWindow->maximumSize());
+    QVERIFY(FWindow->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(FWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(FWindow->windowTitle(), QStringLiteral("Quindle"));
+    QCOMPARE(component<TsuiForm>(QStringLiteral("suiForm1"))->caption(), QStringLiteral("Quindle v1.0"));
+    const QPoint offCentre = FWindow->geometry().center() - FWindow->screen()->geometry().center();
+    QVERIFY(offCentre.manhattanLength() <= 1);
+}
+
+void TForm1Test::drawsGreyFrameTilesAndBanner_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("color");
+
+    QTest::newRow("client area") << QPoint(250, 50) << Grey;
+    QTest::newRow("between the tiles") << QPoint(8 + 66, 56 + 30) << Grey;
+    QTest::newRow("below the tiles") << QPoint(200, 335) << Grey;
+    QTest::newRow("left frame") << QPoint(0, 200) << Black;
+    QTest::newRow("right frame") << QPoint(308, 200) << Black;
+    QTest::newRow("tile face") << QPoint(8 + 4 + 5, 56 + 3 + 5) << Navy;
+    QTest::newRow("tile face, last tile") << QPoint(8 + 136 + 55, 56 + 186 + 50) << Navy;
+    QTest::newRow("tile's light top edge") << QPoint(8 + 4 + 30, 56 + 3) << QColor(Qt::white);
+    QTest::newRow("tile's light left edge") << QPoint(8 + 4, 56 + 3 + 30) << QColor(Qt::white);
+    QTest::newRow("bevel's light lower line") << QPoint(100, 321) << QColor(Qt::white);
+}
+
+void TForm1Test::drawsGreyFrameTilesAndBanner()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QColor, color);
+
+    const QImage shot = FWindow->grab().toImage();
+    // Every device pixel of the logical pixel, so that edges stay sharp at any scale.
+    const int s = qRound(scale());
+    for (int dy = 0; dy < s; ++dy) {
+        for (int dx = 0; dx < s; ++dx)
+            QCOMPARE(shot.pixelColor(at.x() * s + dx, at.y() * s + dy).rgb(), color.rgb());
+    }
+}
+
+void TForm1Test::drawsTextSharpAtEveryScale()
+{
+    const QImage shot = FWindow->grab().toImage();
+    const int s = qRound(scale());
+    QCOMPARE(shot.size(), QSize(309, 534) * s);
+
+    // The bevel's two lines and the tile's dark edges, at device resolution.
+    const auto* panel = tile(1);
+    const QColor dark = panel->palette().color(QPalette::Dark);
+    QCOMPARE(shot.pixel(100 * s, 320 * s + s - 1), FWindow->palette().color(QPalette::Dark).rgb());
+    QCOMPARE(shot.pixel((8 + 4 + 59) * s, (56 + 3 + 30) * s), dark.rgb());
+    QCOMPARE(shot.pixel((8 + 4 + 30) * s, (56 + 3 + 54) * s + s - 1), dark.rgb());
+
+    // The banner is drawn at full size from the left edge; its last four columns are cut.
+    QFile file(QStringLiteral(":/pictures/banner.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QImage banner = DecodeJpeg(file.readAll());
+    QCOMPARE(banner.size(), QSize(313, 132));
+    // At a larger scale the picture is smoothed, so its colours may shift a little.
+    const int tolerance = s == 1 ? 0 : 8;
+    for (const QPoint p : {QPoint(1, 0), QPoint(1, 130), QPoint(150, 60), QPoint(307, 70)}) {
+        const QRgb shown = shot.pixel((QPoint(0, 402) + p) * s);
+        const QRgb drawn = banner.pixel(p);
+        QVERIFY(qAbs(qRed(shown) - qRed(drawn)) <= tolerance
+            && qAbs(qGreen(shown) - qGreen(drawn)) <= tolerance
+            && qAbs(qBlue(shown) - qBlue(drawn)) <= tolerance);
+    }
+
+    // Text drawn for the screen's own pixels has detail finer than a logical pixel.
+    if (s == 1)
+        return;
+    const QRect heading = component<QLabel>(QStringLiteral("Label3"))->geometry();
+    int finer = 0;
+    for (int y = heading.top(); y <= heading.bottom(); ++y) {
+        for (int x = heading.left(); x <= heading.right(); ++x) {
+            const QRgb corner = shot.pixel(x * s, y * s);
+            finer += shot.pixel(x * s + 1, y * s + 1) != corner ? 1 : 0;
+        }
+    }
+    QVERIFY2(finer > 50, qPrintable(QStringLiteral("only %1 logical pixels show finer detail").arg(finer)));
+}
+
+void TForm1Test::textsUseTahomaAndFitTheirBoxes()
+{
+    for (const QString& name :
+        {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3")}) {
+        const auto* label = component<QLabel>(name);
+        QCOMPARE(QFontInfo(label->font()).family(), QStringLiteral("Tahoma"));
+        QCOMPARE(label->font().pixelSize(), 11);
+        const QRect ink = label->fontMetrics().boundingRect(label->text());
+        QVERIFY2(label->rect().contains(ink.translated(0, label->fontMetrics().ascent())),
+            qPrintable(QStringLiteral("%1: ink %2,%3 %4x%5")
+                           .arg(name)
+                           .arg(ink.x())
+                           .arg(ink.y())
+                           .arg(ink.width())
+                           .arg(ink.height())));
+    }
+    QVERIFY(component<QLabel>(QStringLiteral("Label1"))->font().underline());
+    for (const QString& name : {QStringLiteral("Button1"), QStringLiteral("Button2")}) {
+        const auto* button = component<QPushButton>(name);
+        QCOMPARE(QFontInfo(button->font()).family(), QStringLiteral("Tahoma"));
+        // Reset is the longer of Button1's captions.
+        QVERIFY(button->fontMetrics().horizontalAdvance(QStringLiteral("Reset")) < button->width() - 8);
+    }
+    for (int n = 1; n <= puzzle::TileCount; ++n) {
+        const auto* panel = tile(n);
+        QCOMPARE(QFontInfo(panel->font()).family(), QStringLiteral("Tahoma"));
+        QCOMPARE(panel->font().pixelSize(), 45);
+        QRect ink = panel->fontMetrics().tightBoundingRect(panel->text());
+        ink.moveCenter(panel->rect().center());
+        QVERIFY2(panel->rect().adjusted(1, 1, -1, -1).contains(ink), qPrintable(panel->text()));
+    }
+}
+
+void TForm1Test::startBecomesResetBeforeTilesMove()
+{
+    auto* start = component<QPushButton>(QStringLiteral("Button1"));
+    QCOMPARE(start->text(), QStringLiteral("Start"));
+    MoveWatcher watcher(start);
+    for (int n = 1; n <= puzzle::TileCount; ++n)
+        tile(n)->installEventFilter(&watcher);
+
+    click(start);
+    QCOMPARE(watcher.captionAtFirstMove, QStringLiteral("Reset"));
+    QVERIFY(puzzle::Playing);
+    click(start);
+    QCOMPARE(start->text(), QStringLiteral("Reset"));
+}
+
+void TForm1Test::startMixesAndPlacesEveryTile()
+{
+    auto* start = component<QPushButton>(QStringLiteral("Button1"));
+    for (int round = 0; round < 3; ++round) {
+        click(start);
+        QVERIFY(!puzzle::IsSolved());
+        for (int n = 1; n <= puzzle::TileCount; ++n)
+            QCOMPARE(tile(n)->pos(), cellPlace(n));
+    }
+}
+
+void TForm1Test::placeTileFollowsTheBoard()
+{
+    puzzle::Positions[15] = {4, 4};
+    FWindow->PlaceTile(15);
+    QCOMPARE(tile(15)->pos(), QPoint(202, 186));
+    puzzle::Positions[3] = {1, 2};
+    FWindow->PlaceTile(3);
+    QCOMPARE(tile(3)->pos(), QPoint(4, 64));
+    // Nothing else moves.
+    QCOMPARE(tile(1)->pos(), QPoint(4, 3));
+}
+
+enum class Gesture { Click, TwoClicks, DoubleClick, ReleaseElsewhere, RightClick, ClickBeforeStart };
+Q_DECLARE_METATYPE(Gesture)
+
+void TForm1Test::tileClicks_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("slides");
+
+    QTest::newRow("click") << Gesture::Click << 1;
+    QTest::newRow("two clicks") << Gesture::TwoClicks << 2;
+    QTest::newRow("double-click") << Gesture::DoubleClick << 1;
+    QTest::newRow("release over another tile") << Gesture::ReleaseElsewhere << 0;
+    QTest::newRow("right button") << Gesture::RightClick << 0;
+    QTest::newRow("before Start") << Gesture::ClickBeforeStart << 0;
+}
+
+void TForm1Test::tileClicks()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(int, slides);
+
+    // Two slides from sorted: 12 down into the corner, 11 right; the gap is at (3, 3).
+    startFrom({12, 11});
+    puzzle::Playing = gesture != Gesture::ClickBeforeStart;
+    const QPoint atStart = tile(11)->pos();
+    const QPoint on11 = centreOf(tile(11));
+    switch (gesture) {
+    case Gesture::Click:
+    case Gesture::ClickBeforeStart:
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, on11);
+        break;
+    case Gesture::TwoClicks:
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, on11);
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(tile(11)));
+        break;
+    case Gesture::DoubleClick:
+        QTest::mouseDClick(handle(), Qt::LeftButton, {}, on11);
+        break;
+    case Gesture::ReleaseElsewhere:
+        QTest::mousePress(handle(), Qt::LeftButton, {}, on11);
+        QTest::mouseMove(handle(), centreOf(tile(10)));
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, centreOf(tile(10)));
+        break;
+    case Gesture::RightClick:
+        QTest::mouseClick(handle(), Qt::RightButton, {}, on11);
+        break;
+    }
+    QCOMPARE(tile(11)->pos(), slides % 2 == 1 ? QPoint(136, 125) : atStart);
+    QCOMPARE(tile(10)->pos(), QPoint(70, 125));
+    QCOMPARE(puzzle::WaitingFirstClick, slides == 0);
+}
+
+void TForm1Test::winMessage_data()
+{
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TForm1Test::winMessage()
+{
+    QFETCH(int, key);
+
+    // One slide from sorted: clicking 12 puts it back and wins.
+    startFrom({12});
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QList<QMessageBox::StandardButton> buttons;
+    QPoint centre;
+    QPoint screenCentre;
+    bool playing = true;
+    whenModal([&](QMessageBox* box) {
+        caption = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        for (QAbstractButton* button : box->buttons())
+            buttons.append(box->standardButton(button));
+        centre = box->geometry().center();
+        screenCentre = box->screen()->geometry().center();
+        playing = puzzle::Playing;
+        QTest::keyClick(box, Qt::Key(key));
+    });
+    click(tile(12));
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(caption, QStringLiteral("Quindle"));
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^You Won!\nTime: \\d+\\.\\d+ Seconds$")).match(text).hasMatch(),
+        qPrintable(text));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QVERIFY2((centre - screenCentre).manhattanLength() <= 1,
+        qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    QVERIFY(!playing);
+    QCOMPARE(puzzle::StartTicks, 0);
+    QCOMPARE(tile(12)->pos(), QPoint(202, 125));
+}
+
+void TForm1Test::linkAndBannerOpenTheHomePage_data()
+{
+    QTest::addColumn<QString>("control");
+
+    QTest::newRow("link") << "Label1";
+    QTest::newRow("banner") << "Image1";
+}
+
+void TForm1Test::linkAndBannerOpenTheHomePage()
+{
+    QFETCH(QString, control);
+
+    const auto* link = component<QLabel>(control);
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    click(link);
+    QCOMPARE(FOpened, QList<QUrl>{QUrl(HomePage)});
+    QCOMPARE(FOpened.constFirst().scheme(), QStringLiteral("https"));
+}
+
+void TForm1Test::keyboardReachesOnlyTheButtons()
+{
+    const QStringList buttons{QStringLiteral("Button1"), QStringLiteral("Button2")};
+    for (const QWidget* control : FWindow->findChildren<QWidget*>()) {
+        const bool tabStop = (control->focusPolicy() & Qt::TabFocus) != 0 && control->isVisible();
+        QCOMPARE(tabStop, buttons.contains(control->objectName()));
+    }
+    const auto* start = component<QPushButton>(QStringLiteral("Button1"));
+    const auto* exit = component<QPushButton>(QStringLiteral("Button2"));
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    QCOMPARE(QApplication::focusWidget(), start);
+    QTest::keyClick(handle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), exit);
+    QTest::keyClick(handle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), start);
+}
+
+void TForm1Test::controlsAreAccessible_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QAccessible::Role>("role");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("Start") << "Button1" << QAccessible::Button << "Start";
+    QTest::newRow("Exit") << "Button2" << QAccessible::Button << "Exit";
+    QTest::newRow("link") << "Label1" << QAccessible::Link << "Get more software here";
+    QTest::newRow("banner") << "Image1" << QAccessible::Link << "Get more software here";
+    QTest::newRow("hint") << "Label2" << QAccessible::StaticText << "Click on the number to move.";
+    QTest::newRow("heading") << "Label3" << QAccessible::StaticText
+                             << "Train your brain by sorting this numbers!";
+    QTest::newRow("tiles") << "JvPanel1" << QAccessible::Client << "Tiles";
+    for (int n = 1; n <= puzzle::TileCount; ++n) {
+        const QByteArray name = "Panel" + QByteArray::number(n);
+        QTest::newRow(name) << QString::fromLatin1(name) << QAccessible::Button << QString::number(n);
+    }
+}
+
+void TForm1Test::controlsAreAccessible()
+{
+    QFETCH(QString, control);
+    QFETCH(QAccessible::Role, role);
+    QFETCH(QString, name);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(component<QWidget>(control));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (role == QAccessible::Button || role == QAccessible::Link) {
+        QVERIFY(accessible->actionInterface() != nullptr);
+        QVERIFY(
+            accessible->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+}
+
+void TForm1Test::tilesArePressedThroughAccessibility()
+{
+    startFrom({12});
+    puzzle::TrySlide(11);
+    FWindow->PlaceTile(11);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tile(11));
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(tile(11)->pos(), QPoint(136, 125));
+
+    QAccessible::queryAccessibleInterface(component<QLabel>(QStringLiteral("Label1")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(FOpened, QList<QUrl>{QUrl(HomePage)});
+}
+
+void TForm1Test::exitEndsTheEventLoop()
+{
+    QTimer::singleShot(0, this, [this] { click(component<QPushButton>(QStringLiteral("Button2"))); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, this, [] { QCoreApplication::exit(1); });
+    watchdog.start(5000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void TForm1Test::badBannerLeavesItEmpty_data()
+{
+    QTest::addColumn<QByteArray>("jpeg");
+
+    QFile file(QStringLiteral(":/pictures/banner.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray banner = file.readAll();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbage") << QByteArray(4096, 'x');
+    QTest::newRow("truncated") << banner.left(banner.size() / 2);
+    QTest::newRow("header only") << banner.left(2);
+}
+
+void TForm1Test::badBannerLeavesItEmpty()
+{
+    QFETCH(QByteArray, jpeg);
+
+    auto* image = component<QLabel>(QStringLiteral("Image1"));
+    QCOMPARE(image->pixmap().size(), QSize(313, 132));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("banner")));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    ShowBanner(image, jpeg);
+    QVERIFY(image->pixmap().isNull());
+    // The rest of the window still works.
+    click(component<QPushButton>(QStringLiteral("Button1")));
+    QVERIFY(puzzle::Playing);
+}
+
+QTEST_MAIN(TForm1Test)
+#include "unit1_test.moc"

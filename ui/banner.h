@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QByteArrayView>
+
+class QLabel;
+
+// Shows the JPEG picture in image at full size from its top left. When the picture cannot be
+// decoded the image stays empty and one line on standard error says so.
+void ShowBanner(QLabel* image, QByteArrayView jpeg);
