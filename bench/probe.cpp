@@ -9,7 +9,9 @@
 //   libs, libs_kib  shared objects mapped by then (plugins included), their file sizes
 //   idle_cpu_us, idle_csw, idle_damage  CPU time, context switches and damaged rectangles
 //                of all the program's threads over --idle seconds without input
-//   click_us     one line per click: release of the button to the first changed pixels
+//   click_us     one line per click: release of the button until the pixels of both cells of
+//                the sliding tile (or of the clicked button) have changed
+//   click_cpu_us the program's CPU time per click, pointer motion and press included
 //   hwm100_kib, rss100_kib, hwm_end_kib, rss_end_kib  memory after 100 and after all clicks
 //
 // Clicks are sent through XTest. With --target tiles the probe presses Start, finds the
@@ -411,22 +413,29 @@ public:
         const auto centre = [&](const Rect& r) {
             return std::pair{window_.x + r.x + r.w / 2, window_.y + r.y + r.h / 2};
         };
-        Rect changes = window_;
+        const auto inRoot = [&](const Rect& r) { return Rect{window_.x + r.x, window_.y + r.y, r.w, r.h}; };
+        // Every click must change all of these: both cells of a sliding tile, or the button.
+        std::vector<Rect> changes;
         if (options_.target == "tiles") {
-            Click(centre(startButton), window_);
+            Click(centre(startButton), {window_});
             Settle(std::chrono::milliseconds(300), std::chrono::seconds(5));
             const auto [gap, neighbour] = GapAndNeighbour();
             places = {centre(Cell(neighbour)), centre(Cell(gap))};
-            changes = {window_.x + 8, window_.y + 56, 289, 265};
+            changes = {inRoot(Cell(neighbour)), inRoot(Cell(gap))};
         } else {
             places = {centre(startButton)};
+            changes = {inRoot(startButton)};
         }
+        const Usage before = ReadUsage(pid_);
         for (int i = 0; i < options_.clicks; ++i) {
             const double us = Click(places[static_cast<std::size_t>(i) % places.size()], changes);
             std::printf("click_us=%.1f\n", us);
             if (i + 1 == 100)
                 Report("100");
         }
+        const Usage after = ReadUsage(pid_);
+        std::printf("click_cpu_us=%.1f\n",
+            static_cast<double>(after.cpuNs - before.cpuNs) / 1000.0 / options_.clicks);
         Report("_end");
     }
 
@@ -464,8 +473,8 @@ private:
     }
 
     // Moves the pointer there, presses and releases the left button; returns the
-    // microseconds from the release to the first damaged rectangle within changes.
-    double Click(std::pair<int, int> place, const Rect& changes)
+    // microseconds from the release until damage has reached every rectangle in changes.
+    double Click(std::pair<int, int> place, const std::vector<Rect>& changes)
     {
         display_.Pointer(XCB_MOTION_NOTIFY, 0, place.first, place.second);
         Quiet(std::chrono::milliseconds(2));
@@ -474,9 +483,14 @@ private:
         const auto released = Clock::now();
         display_.Pointer(XCB_BUTTON_RELEASE, 1, place.first, place.second);
         Clock::time_point seen = released + std::chrono::seconds(1);
+        std::vector<bool> reached(changes.size(), false);
         display_.Wait(seen, [&](const xcb_generic_event_t& event, Clock::time_point when) {
             Rect area;
-            if (!display_.Damage(event, area) || !area.Intersects(changes))
+            if (!display_.Damage(event, area))
+                return false;
+            for (std::size_t i = 0; i < changes.size(); ++i)
+                reached[i] = reached[i] || area.Intersects(changes[i]);
+            if (std::find(reached.begin(), reached.end(), false) != reached.end())
                 return false;
             seen = when;
             return true;

@@ -87,6 +87,7 @@ def main():
     parser.add_argument("--probe", required=True)
     parser.add_argument("--game", required=True)
     parser.add_argument("--reference", required=True)
+    parser.add_argument("--window", required=True, help="the game's window without the start-up")
     parser.add_argument("--runs", type=int, default=15, help="start-up runs of each program")
     parser.add_argument("--long-runs", type=int, default=3, help="idle and click runs of each program")
     parser.add_argument("--warmup", type=int, default=3)
@@ -96,7 +97,7 @@ def main():
 
     game = Program("Quindle", [args.game], "tiles")
     reference = Program("bare Qt", [args.reference], "button")
-    programs = [game, reference]
+    programs = [game, reference, Program("window alone", [args.window], "tiles")]
     for name, command, env in OTHERS:
         if shutil.which(command[0]):
             programs.append(Program(name, command, env=env))
@@ -121,6 +122,9 @@ def main():
                 program.add(key, figures[key])
             if "click_us" in figures:
                 program.samples.setdefault("click_us", []).extend(figures["click_us"])
+                program.add("click_cpu_us", figures["click_cpu_us"])
+                ordered = sorted(figures["click_us"])
+                program.add("click_p99_us", ordered[int(0.99 * (len(ordered) - 1))])
                 program.add("growth_kib", figures["hwm_end_kib"] - figures["hwm100_kib"])
                 program.add("rss_growth_kib", figures["rss_end_kib"] - figures["rss100_kib"])
         print(f"idle and click run {run + 1}/{args.long_runs}", file=sys.stderr)
@@ -141,7 +145,9 @@ def main():
         (f"idle CPU time over {args.idle:g} s, µs", "idle_cpu_us", 1, 0, "0"),
         (f"idle context switches over {args.idle:g} s", "idle_csw", 1, 0, "0"),
         (f"idle repaints over {args.idle:g} s", "idle_damage", 1, 0, "0"),
-        ("click (release) to changed pixels, ms", "click_us", 1 / 1000, 3, "median ≤ 2, max ≤ 10"),
+        ("click (release) to all changed pixels, ms", "click_us", 1 / 1000, 3, "median ≤ 2, max ≤ 10"),
+        ("click to pixels, 99th percentile of a run, ms", "click_p99_us", 1 / 1000, 3, ""),
+        ("CPU time per click (motion, press, release), µs", "click_cpu_us", 1, 0, ""),
         ("stripped binary with resources, KiB", "stripped_kib", 1, 0, ""),
         ("shared libraries linked (ldd closure)", "closure_libs", 1, 0, ""),
         ("ldd closure size, MiB", "closure_kib", 1 / 1024, 1, ""),
