@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "InstanceName.h"
 #include "platform.h"
+#include "x11startup.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -200,4 +201,5 @@ void TXJustOne::BringForward(const THandOver& tokens) const
     else
         window->raise();
     window->activateWindow();
+    CompleteLaunchOnX11(window, tokens.StartupId);
 }

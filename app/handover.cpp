@@ -1,6 +1,7 @@
 #include "handover.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -76,4 +77,18 @@ THandOverParse ParseHandOver(std::string_view bytes)
     }
     result.Status = THandOverStatus::Complete;
     return result;
+}
+
+std::optional<std::uint32_t> LaunchTime(std::string_view startupId)
+{
+    constexpr std::string_view Marker = "_TIME";
+    const std::size_t at = startupId.rfind(Marker);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view digits = startupId.substr(at + Marker.size());
+    std::uint32_t time = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), time);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return std::nullopt;
+    return time;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,3 +43,7 @@ std::string FormatHandOver(const THandOver& handOver);
 
 // Reads everything received so far from one peer.
 THandOverParse ParseHandOver(std::string_view bytes);
+
+// The X server time of the user's action that launched a copy, which its X11 startup id
+// carries after "_TIME"; none when the id has no such time.
+std::optional<std::uint32_t> LaunchTime(std::string_view startupId);

@@ -91,4 +91,31 @@ TEST_P(HandOverMalformed, IsDropped)
 
 INSTANTIATE_TEST_SUITE_P(Bytes, HandOverMalformed, testing::ValuesIn(BadMessages), CaseName<TBadMessage>);
 
+struct TLaunchTime {
+    const char* Name;
+    const char* StartupId;
+    std::optional<std::uint32_t> Time;
+};
+
+const TLaunchTime LaunchTimeCases[] = {
+    {"Plain", "host-1234-5_TIME98765", 98765},
+    {"LastMarkerCounts", "a_TIME1-b_TIME2", 2},
+    {"Largest", "x_TIME4294967295", 4294967295U},
+    {"TooLarge", "x_TIME4294967296", std::nullopt},
+    {"NoDigits", "x_TIME", std::nullopt},
+    {"NotOnlyDigits", "x_TIME12ab", std::nullopt},
+    {"Signed", "x_TIME-1", std::nullopt},
+    {"NoMarker", "x-1234", std::nullopt},
+    {"Empty", "", std::nullopt},
+};
+
+class LaunchTimes : public testing::TestWithParam<TLaunchTime> {};
+
+TEST_P(LaunchTimes, ComeFromTheEndOfTheStartupId)
+{
+    EXPECT_EQ(LaunchTime(GetParam().StartupId), GetParam().Time);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, LaunchTimes, testing::ValuesIn(LaunchTimeCases), CaseName<TLaunchTime>);
+
 } // namespace
