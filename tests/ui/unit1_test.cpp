@@ -79,7 +79,7 @@ private slots:
     void windowIsFixedOnTopAndCentred();
     void drawsGreyFrameTilesAndBanner_data();
     void drawsGreyFrameTilesAndBanner();
-    void drawsTextSharpAtEveryScale();
+    void drawsEdgesBannerAndTextAtEveryScale();
     void textsUseTahomaAndFitTheirBoxes();
     void startBecomesResetBeforeTilesMove();
     void startMixesAndPlacesEveryTile();
@@ -252,7 +252,7 @@ void TForm1Test::drawsGreyFrameTilesAndBanner()
     }
 }
 
-void TForm1Test::drawsTextSharpAtEveryScale()
+void TForm1Test::drawsEdgesBannerAndTextAtEveryScale()
 {
     const QImage shot = FWindow->grab().toImage();
     const int s = qRound(scale());
