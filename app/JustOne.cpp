@@ -27,6 +27,10 @@ constexpr int ConnectPauseMs = 20;
 constexpr int AnswerTimeoutMs = 5000;
 // A peer that has not sent a whole message by then is dropped.
 constexpr int PeerTimeoutMs = 1000;
+// More peers at once than this are no second copies starting: each newcomer then drops the
+// oldest, so that a crowd cannot use up the descriptors the server accepts with (Qt stops
+// listening for good when accepting fails) while a copy that has just started still gets in.
+constexpr qsizetype MaxPeers = 16;
 
 void ReportGuardOff(const QString& reason)
 {
@@ -154,18 +158,25 @@ bool TXJustOne::TryHandOver(const QString& path) const
 void TXJustOne::Accept()
 {
     while (QLocalSocket* peer = FServer->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         if (!PeerIsThisUser(peer->socketDescriptor())) {
-            peer->abort();
-            peer->deleteLater();
+            Drop(peer);
             continue;
         }
+        if (FPeers.size() == MaxPeers)
+            Drop(FPeers.constFirst());
+        FPeers.append(peer);
+        connect(peer, &QObject::destroyed, this, [this, peer] { FPeers.removeOne(peer); });
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { Receive(peer); });
-        QTimer::singleShot(PeerTimeoutMs, peer, [peer] {
-            peer->abort();
-            peer->deleteLater();
-        });
+        QTimer::singleShot(PeerTimeoutMs, peer, [this, peer] { Drop(peer); });
     }
+}
+
+void TXJustOne::Drop(QLocalSocket* peer)
+{
+    FPeers.removeOne(peer);
+    peer->abort();
+    peer->deleteLater();
 }
 
 void TXJustOne::Receive(QLocalSocket* peer)
@@ -174,10 +185,9 @@ void TXJustOne::Receive(QLocalSocket* peer)
     const THandOverParse parse = ParseHandOver(std::string_view(received.constData(), received.size()));
     if (parse.Status == THandOverStatus::Incomplete)
         return;
-    peer->disconnect(this);
+    disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
     if (parse.Status == THandOverStatus::Malformed) {
-        peer->abort();
-        peer->deleteLater();
+        Drop(peer);
         return;
     }
     peer->readAll();

@@ -9,6 +9,7 @@
 
 #include "handover.h"
 
+#include <QList>
 #include <QObject>
 
 class QLocalServer;
@@ -43,6 +44,7 @@ private:
     void HandOver(const QString& path) const;
     bool TryHandOver(const QString& path) const;
     void Accept();
+    void Drop(QLocalSocket* peer);
     void Receive(QLocalSocket* peer);
     void BringForward(const THandOver& tokens) const;
 
@@ -51,4 +53,5 @@ private:
     bool FChecked = false;
     THandOver FLaunch;
     QLocalServer* FServer = nullptr;
+    QList<QLocalSocket*> FPeers; // connected and not yet dropped, oldest first
 };

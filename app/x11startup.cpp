@@ -61,9 +61,10 @@ void SendRemove(xcb_connection_t* connection, xcb_window_t root, const std::stri
 void CompleteLaunchOnX11(QWidget* window, const std::string& startupId)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || startupId.empty())
+    // Qt's offscreen platform offers the same interface, without a connection.
+    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    if (connection == nullptr || startupId.empty())
         return;
-    xcb_connection_t* connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     SendRemove(connection, root, startupId);
     if (const std::optional<std::uint32_t> time = LaunchTime(startupId)) {
