@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -81,6 +82,7 @@ private slots:
     void drawsGreyFrameTilesAndBanner();
     void drawsEdgesBannerAndTextAtEveryScale();
     void textsUseTahomaAndFitTheirBoxes();
+    void linkIsBlueTextIsBlack();
     void startBecomesResetBeforeTilesMove();
     void startMixesAndPlacesEveryTile();
     void placeTileFollowsTheBoard();
@@ -324,6 +326,31 @@ void TForm1Test::textsUseTahomaAndFitTheirBoxes()
         QRect ink = panel->fontMetrics().tightBoundingRect(panel->text());
         ink.moveCenter(panel->rect().center());
         QVERIFY2(panel->rect().adjusted(1, 1, -1, -1).contains(ink), qPrintable(panel->text()));
+    }
+}
+
+void TForm1Test::linkIsBlueTextIsBlack()
+{
+    const QImage shot = FWindow->grab().toImage();
+    const int s = qRound(scale());
+    // colours NAME: the set of colours drawn in a label's box.
+    const auto colours = [&](const QString& name) {
+        const QRect box = component<QLabel>(name)->geometry();
+        QSet<QRgb> found;
+        for (int y = box.top() * s; y <= box.bottom() * s; ++y) {
+            for (int x = box.left() * s; x <= box.right() * s; ++x)
+                found.insert(shot.pixel(x, y) & RGB_MASK);
+        }
+        return found;
+    };
+    // The underline is drawn in the plain colour.
+    QVERIFY(colours(QStringLiteral("Label1")).contains(0x0000FF));
+    for (const QString& name : {QStringLiteral("Label2"), QStringLiteral("Label3")}) {
+        const QSet<QRgb> found = colours(name);
+        QVERIFY2(
+            std::any_of(found.begin(), found.end(), [](QRgb c) { return qGray(c) < 64; }), qPrintable(name));
+        QVERIFY2(std::all_of(found.begin(), found.end(), [](QRgb c) { return qRed(c) == qBlue(c); }),
+            qPrintable(name));
     }
 }
 
