@@ -1,12 +1,13 @@
 # The running copy's hand-over socket under peers that misbehave: one that connects and sends
-# nothing, one that sends far more than a message may hold, one that sends garbage, and
-# hundreds connecting at once. Through each of them the window still slides a tile when
-# clicked, every bad connection is dropped within a short time, and a real second copy is
-# still answered. $HOSTILE_PEER is the misbehaving client.
+# nothing, one that sends far more than a message may hold, one that sends garbage, and more
+# connecting at once than the running copy has file descriptors. Through each of them the
+# window still slides a tile when clicked, every bad connection is dropped within a short
+# time, and a real second copy is still answered. $HOSTILE_PEER is the misbehaving client.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_display
-e2e_start_game
+# Few file descriptors, as on many desktops, so that the crowd of peers below outnumbers them.
+e2e_start_game sh -c 'ulimit -Sn 256 && exec "$0"' "$QUINDLE"
 wid=$(e2e_wait_window "$GAME_PID")
 first=$GAME_PID
 socket=$(find "$XDG_RUNTIME_DIR" -type s | head -n 1)
