@@ -253,6 +253,30 @@ TEST_P(Peers, OnlyAWholeMessageIsAnsweredAndTheRestAreDropped)
 
 INSTANTIATE_TEST_SUITE_P(Messages, Peers, testing::ValuesIn(Messages), CaseName<TMessage>);
 
+TEST_F(Guard, ACrowdOfSilentPeersGivesWayToANewcomer)
+{
+    HoldName();
+    std::vector<std::unique_ptr<QLocalSocket>> crowd;
+    for (int i = 0; i < 16; ++i) {
+        crowd.push_back(std::make_unique<QLocalSocket>());
+        crowd.back()->connectToServer(SocketPath());
+        ASSERT_TRUE(crowd.back()->waitForConnected(WaitMs));
+    }
+    QTest::qWait(100);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QLocalSocket newcomer;
+    newcomer.connectToServer(SocketPath());
+    ASSERT_TRUE(newcomer.waitForConnected(WaitMs));
+    newcomer.write(FormatHandOver({}).c_str());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newcomer.state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_EQ(newcomer.readAll(), "OK\n");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return crowd.front()->state() == QLocalSocket::UnconnectedState; }, 3000));
+    EXPECT_LT(elapsed.elapsed(), 500) << "the oldest peer was not dropped for the newcomer";
+    EXPECT_EQ(crowd.back()->state(), QLocalSocket::ConnectedState);
+}
+
 TEST_F(Guard, AnotherUserCannotReachTheSocket)
 {
     if (geteuid() != 0)
