@@ -32,6 +32,11 @@ constexpr int PeerTimeoutMs = 1000;
 // listening for good when accepting fails) while a copy that has just started still gets in.
 constexpr qsizetype MaxPeers = 16;
 
+QString SocketPath(const QString& dir, const QString& name)
+{
+    return dir + QLatin1Char('/') + name + QStringLiteral(".socket");
+}
+
 void ReportGuardOff(const QString& reason)
 {
     const QByteArray line = (QCoreApplication::applicationName()
@@ -83,7 +88,7 @@ void TXJustOne::Loaded()
     if (!Claim(dir, name)) {
         emit AlreadyExist(this);
         if (FSwitchToPrevious)
-            HandOver(dir + QLatin1Char('/') + name + QStringLiteral(".socket"));
+            HandOver(SocketPath(dir, name));
         if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
             application->SetShowMainForm(false);
             application->Terminate();
@@ -104,7 +109,7 @@ bool TXJustOne::Claim(const QString& dir, const QString& name)
         return true;
     }
     FMutex = lock.Fd;
-    if (!Listen(dir + QLatin1Char('/') + name + QStringLiteral(".socket"))) {
+    if (!Listen(SocketPath(dir, name))) {
         ReleaseLockFile(FMutex);
         FMutex = -1;
     }
@@ -147,6 +152,7 @@ bool TXJustOne::TryHandOver(const QString& path) const
         return true;
     const std::string message = FormatHandOver(FLaunch);
     socket.write(message.data(), static_cast<qint64>(message.size()));
+    // The answer only says that the message arrived: this copy ends either way.
     const QDeadlineTimer deadline(AnswerTimeoutMs);
     QByteArray answer;
     while (answer.size() < static_cast<qsizetype>(HandOverAnswer.size()) && !deadline.hasExpired()
