@@ -19,6 +19,11 @@ struct TRoundTrip {
     THandOver Received;
 };
 
+void PrintTo(const TRoundTrip& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 const TRoundTrip RoundTrips[] = {
     {"NoTokens", {"", ""}, {"", ""}},
     {"Wayland", {"kwin-42_ab.c", ""}, {"kwin-42_ab.c", ""}},
@@ -59,6 +64,11 @@ struct TBadMessage {
     std::string Bytes;
 };
 
+void PrintTo(const TBadMessage& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 const std::string Valid = "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=a\nDESKTOP_STARTUP_ID=b\n\n";
 
 const TBadMessage BadMessages[] = {
@@ -96,6 +106,11 @@ struct TLaunchTime {
     const char* StartupId;
     std::optional<std::uint32_t> Time;
 };
+
+void PrintTo(const TLaunchTime& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 const TLaunchTime LaunchTimeCases[] = {
     {"Plain", "host-1234-5_TIME98765", 98765},

@@ -218,6 +218,11 @@ struct TMessage {
     bool Answered;
 };
 
+void PrintTo(const TMessage& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
 const TMessage Messages[] = {
     {"Valid", "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=t\nDESKTOP_STARTUP_ID=i\n\n", true},
     {"Garbage", "GET / HTTP/1.0\r\n\r\n", false},

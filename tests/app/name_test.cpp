@@ -16,6 +16,11 @@ struct TDisplay {
     const char* Expected;
 };
 
+void PrintTo(const TDisplay& c, std::ostream* os)
+{
+    *os << c.Platform << " " << c.X11 << " " << c.Wayland;
+}
+
 const TDisplay Displays[] = {
     {"xcb", ":0", "", "x11::0"},
     {"xcb", ":0.1", "", "x11::0"},
@@ -44,6 +49,11 @@ struct TTitle {
     QString Title;
     QString ReadablePart;
 };
+
+void PrintTo(const TTitle& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
 const TTitle Titles[] = {
     {"Plain", QStringLiteral("Quindle"), QStringLiteral("Quindle")},

@@ -37,6 +37,11 @@ struct TMode {
     bool Private;
 };
 
+void PrintTo(const TMode& c, std::ostream* os)
+{
+    *os << std::oct << c.Mode;
+}
+
 const TMode Modes[] = {
     {0700, true},
     {0755, true},
