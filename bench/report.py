@@ -185,6 +185,8 @@ def main():
     print(f"{args.runs} start-up runs and {args.long_runs} idle and click runs of each program, "
           f"interleaved after {args.warmup} warm-up rounds; click figures pool all {clicks} clicks "
           "(the game: tiles sliding; bare Qt: its Start button). Ratio: Quindle / bare Qt medians.")
+    print(f"Load average at the end (other work on the machine inflates times): "
+          f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}; {os.cpu_count()} CPUs.")
     for failure in failures:
         print(f"failed run: {failure}")
 
