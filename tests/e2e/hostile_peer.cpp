@@ -1,10 +1,11 @@
 // A peer of the running copy's hand-over socket that misbehaves, for the end-to-end tests.
 //
-//   hostile_peer SOCKET silent|flood|garbage COUNT SECONDS LIMIT_MS
+//   hostile_peer SOCKET silent|trickle|flood|garbage COUNT SECONDS LIMIT_MS
 //       keeps COUNT connections of that kind open for SECONDS, opening a new one each time
 //       the running copy drops one; fails when a connection stays open longer than LIMIT_MS.
-//       silent sends nothing, flood sends far more than a message may hold, garbage sends
-//       random bytes ended like a message.
+//       silent sends nothing, trickle sends the start of a message a byte every 50 ms,
+//       flood sends far more than a message may hold, garbage sends random bytes ended like
+//       a message.
 //   hostile_peer SOCKET hello
 //       sends a well-formed message and fails unless the running copy answers it.
 //
@@ -32,12 +33,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class TKind { Silent, Flood, Garbage };
+enum class TKind { Silent, Trickle, Flood, Garbage };
 
 struct TPeer {
     int Fd = -1;
     Clock::time_point Opened;
+    std::size_t Sent = 0; // bytes trickled so far
 };
+
+constexpr auto TrickleInterval = std::chrono::milliseconds(50);
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -107,6 +111,8 @@ TKind Kind(const std::string& name)
 {
     if (name == "silent")
         return TKind::Silent;
+    if (name == "trickle")
+        return TKind::Trickle;
     if (name == "flood")
         return TKind::Flood;
     if (name == "garbage")
@@ -148,6 +154,9 @@ int Attack(const std::string& path, TKind kind, int count, int seconds, int limi
             bool closed = (events & (POLLIN | POLLHUP | POLLERR)) != 0 && Closed(peer.Fd);
             if (!closed && kind == TKind::Flood && (events & POLLOUT) != 0)
                 closed = !Send(peer.Fd, flood);
+            if (!closed && kind == TKind::Trickle
+                && now - peer.Opened >= TrickleInterval * static_cast<long>(peer.Sent + 1))
+                closed = !Send(peer.Fd, std::string_view(flood).substr(peer.Sent++, 1));
             if (closed) {
                 longest = std::max(longest, now - peer.Opened);
                 ++dropped;

@@ -1,8 +1,9 @@
 # The running copy's hand-over socket under peers that misbehave: one that connects and sends
-# nothing, one that sends far more than a message may hold, one that sends garbage, and more
-# connecting at once than the running copy has file descriptors. Through each of them the
-# window still slides a tile when clicked, every bad connection is dropped within a short
-# time, and a real second copy is still answered. $HOSTILE_PEER is the misbehaving client.
+# nothing, one that sends a byte at a time, one that sends far more than a message may hold,
+# one that sends garbage, and more connecting at once than the running copy has file
+# descriptors. Through each of them the window still slides a tile when clicked, every bad
+# connection is dropped within a short time, and a real second copy is still answered.
+# $HOSTILE_PEER is the misbehaving client.
 source "$(dirname "$0")/lib.sh"
 
 e2e_start_display
@@ -68,6 +69,7 @@ attack() {
     kill -0 "$first" 2>/dev/null || e2e_fail "$name: the running copy ended"
 }
 attack "a silent peer" silent 1
+attack "a peer sending a byte at a time" trickle 1
 attack "a flood" flood 1
 attack "garbage" garbage 1
 attack "500 peers at once" silent 500
