@@ -1,5 +1,6 @@
-// The hand-over reader on arbitrary bytes from a peer: it must never crash or read past what
-// it was given, and its verdicts must hold together.
+// The hand-over reader, and the reader of the launch time in a startup id that a peer passes
+// on, on arbitrary bytes: they must never crash or read past what they were given, and their
+// verdicts must hold together.
 #include "handover.h"
 
 #include <algorithm>
@@ -57,5 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!Sendable(sent.StartupId))
         sent.StartupId.clear();
     Expect(received.Message == sent);
+
+    // The same bytes as a startup id: a launch time is read only from digits after the last
+    // "_TIME".
+    if (LaunchTime(bytes)) {
+        const std::size_t at = bytes.rfind("_TIME");
+        Expect(at != std::string_view::npos);
+        const std::string_view digits = bytes.substr(at + 5);
+        Expect(!digits.empty()
+            && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    }
     return 0;
 }
