@@ -7,14 +7,14 @@
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -28,8 +28,9 @@ constexpr int AnswerTimeoutMs = 5000;
 // A peer that has not sent a whole message by then is dropped.
 constexpr int PeerTimeoutMs = 1000;
 // More peers at once than this are no second copies starting: each newcomer then drops the
-// oldest, so that a crowd cannot use up the descriptors the server accepts with (Qt stops
-// listening for good when accepting fails) while a copy that has just started still gets in.
+// oldest, so that a crowd cannot use up the descriptors the listener accepts with (while
+// accepting fails, the waiting connections wake it again and again) while a copy that has
+// just started still gets in.
 constexpr qsizetype MaxPeers = 16;
 
 QString SocketPath(const QString& dir, const QString& name)
@@ -45,6 +46,15 @@ void ReportGuardOff(const QString& reason)
     std::fputs(line.constData(), stderr);
 }
 
+// Stops watching the socket and closes it; the notifier itself goes once control is back in
+// the event loop, as it may be the one that called.
+void Close(QSocketNotifier* watcher)
+{
+    watcher->setEnabled(false);
+    CloseLocal(static_cast<int>(watcher->socket()));
+    watcher->deleteLater();
+}
+
 } // namespace
 
 TXJustOne::TXJustOne(QObject* owner)
@@ -57,7 +67,12 @@ TXJustOne::~TXJustOne()
     if (!FChecked)
         return;
     // The socket goes first: once the lock is free, a new copy may put its own socket there.
-    delete FServer;
+    if (FServer != nullptr) {
+        RemoveLocal(FSocketPath);
+        Close(FServer);
+        for (QSocketNotifier* peer : std::as_const(FPeers))
+            Close(peer);
+    }
     if (FMutex >= 0)
         ReleaseLockFile(FMutex);
 }
@@ -120,16 +135,16 @@ bool TXJustOne::Listen(const QString& path)
 {
     // Holding the lock proves that no other copy listens there: what is left is a crashed
     // copy's socket.
-    QLocalServer::removeServer(path);
-    FServer = new QLocalServer(this);
-    FServer->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!FServer->listen(path)) {
-        ReportGuardOff(path + QStringLiteral(": ") + FServer->errorString());
-        delete FServer;
-        FServer = nullptr;
+    RemoveLocal(path);
+    QString error;
+    const int listener = ListenLocal(path, error);
+    if (listener < 0) {
+        ReportGuardOff(error);
         return false;
     }
-    connect(FServer, &QLocalServer::newConnection, this, &TXJustOne::Accept);
+    FSocketPath = path;
+    FServer = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(FServer, &QSocketNotifier::activated, this, &TXJustOne::Accept);
     return true;
 }
 
@@ -143,62 +158,57 @@ void TXJustOne::HandOver(const QString& path) const
 // False when nobody listens yet.
 bool TXJustOne::TryHandOver(const QString& path) const
 {
-    QLocalSocket socket;
-    socket.connectToServer(path);
-    if (!socket.waitForConnected(ConnectRetryMs))
+    const int fd = ConnectLocal(path);
+    if (fd < 0)
         return false;
-    // Only the user's own copy may hear the tokens.
-    if (!PeerIsThisUser(socket.socketDescriptor()))
-        return true;
-    const std::string message = FormatHandOver(FLaunch);
-    socket.write(message.data(), static_cast<qint64>(message.size()));
-    // The answer only says that the message arrived: this copy ends either way.
-    const QDeadlineTimer deadline(AnswerTimeoutMs);
-    QByteArray answer;
-    while (answer.size() < static_cast<qsizetype>(HandOverAnswer.size()) && !deadline.hasExpired()
-        && socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
-        answer += socket.read(static_cast<qint64>(HandOverAnswer.size()) - answer.size());
+    // Only the user's own copy may hear the tokens. The answer only says that the message
+    // arrived: this copy ends either way.
+    std::string answer;
+    if (PeerIsThisUser(fd) && SendLocal(fd, FormatHandOver(FLaunch), AnswerTimeoutMs))
+        ReceiveLocal(fd, answer, HandOverAnswer.size(), AnswerTimeoutMs);
+    CloseLocal(fd);
     return true;
 }
 
 void TXJustOne::Accept()
 {
-    while (QLocalSocket* peer = FServer->nextPendingConnection()) {
-        if (!PeerIsThisUser(peer->socketDescriptor())) {
+    // One connection each time the listener wakes, so that a crowd of peers cannot hold up
+    // the window's own events.
+    const int fd = AcceptLocal(static_cast<int>(FServer->socket()));
+    if (fd < 0)
+        return;
+    if (!PeerIsThisUser(fd)) {
+        CloseLocal(fd);
+        return;
+    }
+    if (FPeers.size() == MaxPeers)
+        Drop(FPeers.constFirst());
+    auto* peer = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    FPeers.append(peer);
+    connect(peer, &QSocketNotifier::activated, this, [this, peer, received = std::string()]() mutable {
+        Receive(peer, received);
+    });
+    QTimer::singleShot(PeerTimeoutMs, peer, [this, peer] { Drop(peer); });
+}
+
+void TXJustOne::Drop(QSocketNotifier* peer)
+{
+    // A peer's timer may still fire between its drop and its notifier's deletion.
+    if (FPeers.removeOne(peer))
+        Close(peer);
+}
+
+void TXJustOne::Receive(QSocketNotifier* peer, std::string& received)
+{
+    const bool open = ReceiveLocal(static_cast<int>(peer->socket()), received, MaxHandOverSize + 1, 0);
+    const THandOverParse parse = ParseHandOver(received);
+    if (parse.Status != THandOverStatus::Complete) {
+        if (parse.Status == THandOverStatus::Malformed || !open)
             Drop(peer);
-            continue;
-        }
-        if (FPeers.size() == MaxPeers)
-            Drop(FPeers.constFirst());
-        FPeers.append(peer);
-        connect(peer, &QObject::destroyed, this, [this, peer] { FPeers.removeOne(peer); });
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { Receive(peer); });
-        QTimer::singleShot(PeerTimeoutMs, peer, [this, peer] { Drop(peer); });
-    }
-}
-
-void TXJustOne::Drop(QLocalSocket* peer)
-{
-    FPeers.removeOne(peer);
-    peer->abort();
-    peer->deleteLater();
-}
-
-void TXJustOne::Receive(QLocalSocket* peer)
-{
-    const QByteArray received = peer->peek(static_cast<qint64>(MaxHandOverSize) + 1);
-    const THandOverParse parse = ParseHandOver(std::string_view(received.constData(), received.size()));
-    if (parse.Status == THandOverStatus::Incomplete)
-        return;
-    disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
-    if (parse.Status == THandOverStatus::Malformed) {
-        Drop(peer);
         return;
     }
-    peer->readAll();
-    peer->write(HandOverAnswer.data(), static_cast<qint64>(HandOverAnswer.size()));
-    peer->disconnectFromServer();
+    SendLocal(static_cast<int>(peer->socket()), HandOverAnswer, 0);
+    Drop(peer);
     BringForward(parse.Message);
 }
 

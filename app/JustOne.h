@@ -12,8 +12,9 @@
 #include <QList>
 #include <QObject>
 
-class QLocalServer;
-class QLocalSocket;
+#include <string>
+
+class QSocketNotifier;
 
 class TXJustOne : public QObject {
     Q_OBJECT
@@ -44,14 +45,15 @@ private:
     void HandOver(const QString& path) const;
     bool TryHandOver(const QString& path) const;
     void Accept();
-    void Drop(QLocalSocket* peer);
-    void Receive(QLocalSocket* peer);
+    void Drop(QSocketNotifier* peer);
+    void Receive(QSocketNotifier* peer, std::string& received);
     void BringForward(const THandOver& tokens) const;
 
     bool FSwitchToPrevious = true;
     int FMutex = -1; // the lock file; open while this copy is the running one
     bool FChecked = false;
     THandOver FLaunch;
-    QLocalServer* FServer = nullptr;
-    QList<QLocalSocket*> FPeers; // connected and not yet dropped, oldest first
+    QString FSocketPath;
+    QSocketNotifier* FServer = nullptr; // watches the socket listening at FSocketPath
+    QList<QSocketNotifier*> FPeers; // each watches a connection not yet dropped, oldest first
 };

@@ -1,14 +1,19 @@
 #include "platform.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -53,6 +58,40 @@ int OpenPrivateDir(const QString& dir, QString& error)
         return -1;
     }
     return fd;
+}
+
+// The socket address of path; false when path is too long for one.
+bool LocalAddress(const QString& path, sockaddr_un& address)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path)
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), std::begin(address.sun_path));
+    return true;
+}
+
+const sockaddr* AsAddress(const sockaddr_un& address)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket calls take it so
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+int LocalSocket()
+{
+    return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits until fd is ready for events; false when the deadline passed first.
+bool Wait(int fd, short events, const QDeadlineTimer& deadline)
+{
+    pollfd ready{fd, events, 0};
+    int result = 0;
+    do
+        result = poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+    while (result < 0 && errno == EINTR);
+    return result > 0;
 }
 
 } // namespace
@@ -110,4 +149,88 @@ bool PeerIsThisUser(qintptr socketDescriptor)
     socklen_t size = sizeof peer;
     return getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
         && size == sizeof peer && peer.uid == geteuid();
+}
+
+int ListenLocal(const QString& path, QString& error)
+{
+    sockaddr_un address{};
+    if (!LocalAddress(path, address)) {
+        error = path + QStringLiteral(": the name is too long for a socket");
+        return -1;
+    }
+    const int fd = LocalSocket();
+    if (fd < 0) {
+        error = SystemError(path);
+        return -1;
+    }
+    // Nobody can connect before listen(), so the socket is made this user's alone first.
+    const bool bound = bind(fd, AsAddress(address), sizeof address) == 0;
+    if (bound && chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 && listen(fd, SOMAXCONN) == 0)
+        return fd;
+    error = SystemError(path);
+    if (bound)
+        unlink(address.sun_path);
+    close(fd);
+    return -1;
+}
+
+int AcceptLocal(int listener)
+{
+    return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+}
+
+int ConnectLocal(const QString& path)
+{
+    sockaddr_un address{};
+    if (!LocalAddress(path, address))
+        return -1;
+    const int fd = LocalSocket();
+    if (fd < 0)
+        return -1;
+    // A local connection is made at once or not at all (EAGAIN while the listener's queue is
+    // full): the caller tries again.
+    if (connect(fd, AsAddress(address), sizeof address) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+bool ReceiveLocal(int fd, std::string& bytes, std::size_t limit, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    std::array<char, 512> buffer{};
+    while (bytes.size() < limit) {
+        const ssize_t got = recv(fd, buffer.data(), std::min(buffer.size(), limit - bytes.size()), 0);
+        if (got > 0)
+            bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            return false;
+        else if (errno == EAGAIN && !Wait(fd, POLLIN, deadline))
+            return true;
+    }
+    return true;
+}
+
+bool SendLocal(int fd, std::string_view bytes, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    while (!bytes.empty()) {
+        // A peer that has gone must not end this process with SIGPIPE.
+        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent >= 0)
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        else if (errno != EINTR && (errno != EAGAIN || !Wait(fd, POLLOUT, deadline)))
+            return false;
+    }
+    return true;
+}
+
+void CloseLocal(int fd)
+{
+    close(fd);
+}
+
+void RemoveLocal(const QString& path)
+{
+    unlink(QFile::encodeName(path).constData());
 }

@@ -1,9 +1,14 @@
 // The few Linux calls the single-instance guard needs: the lock on a file in the user's
-// private runtime directory, and the credentials of a socket's peer.
+// private runtime directory, and the local stream socket beside it with its peers'
+// credentials.
 #pragma once
 
 #include <QString>
 #include <QtGlobal>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
 
 // How claiming the lock went.
 enum class TClaim {
@@ -31,3 +36,27 @@ void ReleaseLockFile(int fd);
 
 // True when the process at the other end of the connected local socket runs as this user.
 bool PeerIsThisUser(qintptr socketDescriptor);
+
+// A socket listening at path that only this user may connect to, or -1 with error set (and
+// nothing left at path). Connections to it and from it are non-blocking and close-on-exec.
+int ListenLocal(const QString& path, QString& error);
+
+// The next connection waiting on the listener, or -1 when none is.
+int AcceptLocal(int listener);
+
+// A connection to whoever listens at path, or -1 when nobody does (yet).
+int ConnectLocal(const QString& path);
+
+// Appends what arrives on the connection to bytes until they hold limit bytes or waitMs have
+// passed (0: only what has arrived already). False once the peer has hung up or the
+// connection failed.
+bool ReceiveLocal(int fd, std::string& bytes, std::size_t limit, int waitMs);
+
+// Sends all of bytes, waiting at most waitMs for room; false when they could not all go.
+bool SendLocal(int fd, std::string_view bytes, int waitMs);
+
+// Closes a connection or a listener.
+void CloseLocal(int fd);
+
+// Removes the socket file at path, if any.
+void RemoveLocal(const QString& path);

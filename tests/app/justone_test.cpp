@@ -19,6 +19,8 @@
 #include <QWidget>
 
 #include <csignal>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -35,6 +37,11 @@ namespace {
 
 constexpr int WaitMs = 10000;
 constexpr uid_t Nobody = 65534;
+
+std::ptrdiff_t OpenDescriptors()
+{
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
 
 class Guard : public testing::Test {
 protected:
@@ -280,6 +287,28 @@ TEST_F(Guard, ACrowdOfSilentPeersGivesWayToANewcomer)
         QTest::qWaitFor([&] { return crowd.front()->state() == QLocalSocket::UnconnectedState; }, 3000));
     EXPECT_LT(elapsed.elapsed(), 500) << "the oldest peer was not dropped for the newcomer";
     EXPECT_EQ(crowd.back()->state(), QLocalSocket::ConnectedState);
+}
+
+TEST_F(Guard, NoDescriptorOutlivesItsPeerOrTheGuard)
+{
+    const std::ptrdiff_t before = OpenDescriptors();
+    HoldName();
+    const std::ptrdiff_t holding = OpenDescriptors();
+    {
+        std::vector<std::unique_ptr<QLocalSocket>> peers;
+        for (const TMessage& message : Messages) {
+            peers.push_back(std::make_unique<QLocalSocket>());
+            peers.back()->connectToServer(SocketPath());
+            ASSERT_TRUE(peers.back()->waitForConnected(WaitMs));
+            peers.back()->write(message.Bytes);
+        }
+        for (const auto& peer : peers)
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return peer->state() == QLocalSocket::UnconnectedState; }, 3000));
+    }
+    EXPECT_EQ(OpenDescriptors(), holding);
+    delete Holder;
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(Guard, AnotherUserCannotReachTheSocket)

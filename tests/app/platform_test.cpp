@@ -1,4 +1,5 @@
-// The lock in the private runtime directory and the check of a socket's peer.
+// The lock in the private runtime directory, the local socket beside it and the check of its
+// peers.
 #include "platform.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,6 +121,98 @@ TEST_F(RuntimeDir, ALockFileThatIsNotAPlainFileOfOursIsRefused)
         ASSERT_EQ(chown(Path(theirs.fileName()), Nobody, Nobody), 0);
         EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("theirs.lock")).Claim, TClaim::Failed);
     }
+}
+
+// Both ends of a connection must be non-blocking, so the running copy never waits on a peer,
+// and close-on-exec, so no program it starts inherits them.
+void ExpectNonBlockingAndCloseOnExec(int fd)
+{
+    EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+}
+
+class LocalSocket : public RuntimeDir {
+protected:
+    void SetUp() override
+    {
+        RuntimeDir::SetUp();
+        SocketPath = Dir + QStringLiteral("/q.socket");
+        QString error;
+        Listener = ListenLocal(SocketPath, error);
+        ASSERT_GE(Listener, 0) << error.toStdString();
+        Client = ConnectLocal(SocketPath);
+        ASSERT_GE(Client, 0);
+        Server = AcceptLocal(Listener);
+        ASSERT_GE(Server, 0);
+    }
+
+    void TearDown() override
+    {
+        for (const int fd : {Server, Client, Listener})
+            if (fd >= 0)
+                CloseLocal(fd);
+    }
+
+    QString SocketPath;
+    int Listener = -1;
+    int Client = -1;
+    int Server = -1;
+};
+
+TEST_F(LocalSocket, OnlyTheOwnerMayConnectAndBothEndsSeeTheSameUser)
+{
+    struct stat status {};
+    ASSERT_EQ(lstat(Path(SocketPath), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    EXPECT_TRUE(PeerIsThisUser(Client));
+    EXPECT_TRUE(PeerIsThisUser(Server));
+    for (const int fd : {Listener, Client, Server})
+        ExpectNonBlockingAndCloseOnExec(fd);
+    EXPECT_EQ(AcceptLocal(Listener), -1) << "a second connection out of nowhere";
+}
+
+TEST_F(LocalSocket, BytesArriveUpToTheLimitAndAHangUpIsSeen)
+{
+    ASSERT_TRUE(SendLocal(Client, "QUINDLE", 1000));
+    std::string received;
+    EXPECT_TRUE(ReceiveLocal(Server, received, 4, 1000));
+    EXPECT_EQ(received, "QUIN");
+    EXPECT_TRUE(ReceiveLocal(Server, received, 100, 0));
+    EXPECT_EQ(received, "QUINDLE");
+    EXPECT_TRUE(ReceiveLocal(Server, received, 100, 50)) << "nothing more came, but nobody hung up";
+    EXPECT_EQ(received, "QUINDLE");
+
+    CloseLocal(Client);
+    Client = -1;
+    EXPECT_FALSE(ReceiveLocal(Server, received, 100, 1000));
+    EXPECT_FALSE(SendLocal(Server, "OK\n", 0)) << "sent to a peer that has gone";
+}
+
+TEST_F(LocalSocket, NobodyIsReachedOnceTheListenerAndItsFileAreGone)
+{
+    CloseLocal(Listener);
+    Listener = -1;
+    EXPECT_EQ(ConnectLocal(SocketPath), -1);
+    RemoveLocal(SocketPath);
+    EXPECT_FALSE(QFileInfo::exists(SocketPath));
+    EXPECT_EQ(ConnectLocal(SocketPath), -1);
+}
+
+TEST_F(RuntimeDir, AListenerThatCannotBeSetUpSaysWhyAndLeavesNothing)
+{
+    const QString tooLong = Dir + QLatin1Char('/') + QString(200, QLatin1Char('q'));
+    const QString taken = Dir + QStringLiteral("/taken");
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& path : {tooLong, taken, Dir + QStringLiteral("/missing/q.socket")}) {
+        QString error;
+        EXPECT_EQ(ListenLocal(path, error), -1) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(tooLong));
+    EXPECT_TRUE(QFileInfo::exists(taken)) << "a file in the way was removed";
+    EXPECT_EQ(ConnectLocal(tooLong), -1);
 }
 
 TEST(PeerCredentials, TheSameUserIsRecognised)

@@ -14,9 +14,12 @@ field() {
 e2e_expect "package name" "$(field Package)" quindle
 e2e_expect "package version" "$(field Version)" 1.0.0.0
 depends=$(field Depends)
-for package in fonts-wine libqt6widgets6 libqt6network6 libjpeg62-turbo libc6; do
+for package in fonts-wine libqt6widgets6 libjpeg62-turbo libc6; do
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || e2e_fail "the package does not depend on $package: $depends"
 done
+# The single-instance guard speaks over a plain local socket: Qt's network module, with the
+# Kerberos and proxy libraries it brings, is not loaded.
+! grep -Eq "(^|, )libqt6network6( |,|$)" <<<"$depends" || e2e_fail "the package depends on libqt6network6: $depends"
 
 dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' | grep -v '/$' | sort >"$E2E_TMP/files"
 sort >"$E2E_TMP/expected" <<LIST
