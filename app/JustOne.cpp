@@ -188,7 +188,12 @@ void TXJustOne::Accept()
     connect(peer, &QSocketNotifier::activated, this, [this, peer, received = std::string()]() mutable {
         Receive(peer, received);
     });
-    QTimer::singleShot(PeerTimeoutMs, peer, [this, peer] { Drop(peer); });
+    // The timer goes with the peer: a crowd coming and going must not leave a timer for each
+    // of them running on.
+    auto* timeout = new QTimer(peer);
+    timeout->setSingleShot(true);
+    connect(timeout, &QTimer::timeout, this, [this, peer] { Drop(peer); });
+    timeout->start(PeerTimeoutMs);
 }
 
 void TXJustOne::Drop(QSocketNotifier* peer)

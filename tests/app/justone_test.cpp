@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -309,6 +310,21 @@ TEST_F(Guard, NoDescriptorOutlivesItsPeerOrTheGuard)
     EXPECT_EQ(OpenDescriptors(), holding);
     delete Holder;
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+TEST_F(Guard, PeersThatComeAndGoLeaveNoTimerRunning)
+{
+    HoldName();
+    const qsizetype before = QAbstractEventDispatcher::instance()->children().size();
+    for (int i = 0; i < 40; ++i) {
+        QLocalSocket peer;
+        peer.connectToServer(SocketPath());
+        ASSERT_TRUE(peer.waitForConnected(WaitMs));
+        QTest::qWait(1);
+    }
+    // Each peer hung up at once; their timers must be gone with them, not run on.
+    QTest::qWait(50);
+    EXPECT_EQ(QAbstractEventDispatcher::instance()->children().size(), before);
 }
 
 TEST_F(Guard, AnotherUserCannotReachTheSocket)
