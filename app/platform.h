@@ -38,7 +38,8 @@ void ReleaseLockFile(int fd);
 bool PeerIsThisUser(qintptr socketDescriptor);
 
 // A socket listening at path that only this user may connect to, or -1 with error set (and
-// nothing left at path). Connections to it and from it are non-blocking and close-on-exec.
+// no socket of its own left at path). Connections to it and from it are non-blocking and
+// close-on-exec.
 int ListenLocal(const QString& path, QString& error);
 
 // The next connection waiting on the listener, or -1 when none is.
