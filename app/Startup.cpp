@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "JustOne.h"
+#include "pngpicture.h"
 #include "unit1.h"
 
 #include <QIcon>
@@ -25,7 +26,7 @@ int RunApplication(int argc, char* argv[], const QString& title)
     QGuiApplication::setApplicationDisplayName(title);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/quindle.png")));
+    QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
 
     TForm1 form1;
     auto* justOne = new TXJustOne(&form1);

@@ -1,5 +1,6 @@
 #include "tsuiform.h"
 
+#include "pngpicture.h"
 #include "tsuititlebarbutton.h"
 
 #include <QGuiApplication>
@@ -25,9 +26,9 @@ constexpr int CaptionPixelSize = 11;
 
 TsuiForm::TsuiForm(QWidget* parent)
     : QWidget(parent)
-    , FLeftSection(QStringLiteral(":/pictures/titlebar-left.png"))
-    , FMiddleSection(QStringLiteral(":/pictures/titlebar-middle.png"))
-    , FRightSection(QStringLiteral(":/pictures/titlebar-right.png"))
+    , FLeftSection(PngPicture(QStringLiteral(":/pictures/titlebar-left.png")))
+    , FMiddleSection(PngPicture(QStringLiteral(":/pictures/titlebar-middle.png")))
+    , FRightSection(PngPicture(QStringLiteral(":/pictures/titlebar-right.png")))
 {
     FControlBox = new TsuiTitleBarButton(QStringLiteral("controlbox"), this);
     FControlBox->setAccessibleName(tr("Window menu"));

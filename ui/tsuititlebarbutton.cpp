@@ -1,14 +1,16 @@
 #include "tsuititlebarbutton.h"
 
+#include "pngpicture.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 TsuiTitleBarButton::TsuiTitleBarButton(const QString& kind, QWidget* parent)
     : QAbstractButton(parent)
-    , FNormal(QStringLiteral(":/pictures/%1-normal.png").arg(kind))
-    , FHover(QStringLiteral(":/pictures/%1-hover.png").arg(kind))
-    , FPressed(QStringLiteral(":/pictures/%1-pressed.png").arg(kind))
+    , FNormal(PngPicture(QStringLiteral(":/pictures/%1-normal.png").arg(kind)))
+    , FHover(PngPicture(QStringLiteral(":/pictures/%1-hover.png").arg(kind)))
+    , FPressed(PngPicture(QStringLiteral(":/pictures/%1-pressed.png").arg(kind)))
 {
     // The keyboard belongs to the window's own buttons.
     setFocusPolicy(Qt::NoFocus);
