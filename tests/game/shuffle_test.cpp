@@ -15,6 +15,14 @@ class Shuffle : public testing::Test {
 protected:
     void SetUp() override { fake::Reset(); }
 
+    // A fresh program whose counter reads the same value at every pass.
+    static void FreezeCounter(std::uint32_t seed)
+    {
+        fake::Reset();
+        fake::counterFrozen = true;
+        fake::counter = seed * 2'654'435'761u;
+    }
+
     static bool Sorted(const std::array<TPoint, 16>& layout, int tile)
     {
         return layout[tile] == TPoint{(tile - 1) % 4 + 1, (tile - 1) / 4 + 1};
@@ -65,13 +73,9 @@ TEST_F(Shuffle, LayoutsCanBeSortedBySlides)
 // at most tiles 1 to 3 take part in making the layout solvable.
 TEST_F(Shuffle, FrozenCounterLeavesTilesAboveTheRotationInPlace)
 {
-    fake::counterFrozen = true;
     int movedSomeMiddleTile = 0;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
-        fake::Reset();
-        fake::counterFrozen = true;
-        fake::counter = seed * 2'654'435'761u;
-        puzzle::ResetBoard();
+        FreezeCounter(seed);
         const auto sorted = Positions;
         puzzle::ShuffleTiles();
 
@@ -98,9 +102,7 @@ TEST_F(Shuffle, SecondShuffleStartsFromTheFirstAndStaysUnsorted)
 {
     int cancelled = 0;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
-        fake::Reset();
-        fake::counterFrozen = true;
-        fake::counter = seed * 2'654'435'761u;
+        FreezeCounter(seed);
         puzzle::ShuffleTiles();
         const auto first = Positions;
         puzzle::ShuffleTiles();
