@@ -31,7 +31,7 @@ constexpr int NearWinEvery = 400;
 const QRgb Navy = qRgb(0x00, 0x00, 0x80);
 
 // Where clicks land, in the window's coordinates. The title bar's icon and close button are
-// left out: by design they close the window.
+// left out: clicks there close the window.
 const QRect Board(8, 56, 289, 265);
 const QRect StartButton(8, 352, 130, 25);
 const QRect Link(192, 390, 115, 13);
