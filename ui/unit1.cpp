@@ -26,6 +26,18 @@ constexpr int TilePitchY = 61;
 constexpr int TileLeft = 4;
 constexpr int TileTop = 3;
 
+// Centred on the screen, then moved where it must be into the screen's free area; a window
+// larger than that area (at a large display scale) keeps its top left corner in it, so that
+// its title bar can be reached.
+QRect FirstPlace(QSize size, const QScreen* screen)
+{
+    QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->geometry());
+    const QRect free = screen->availableGeometry();
+    place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
+    place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
+    return place;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -42,7 +54,7 @@ TForm1::TForm1(QWidget* parent)
 
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(size());
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen()->geometry()));
+    setGeometry(FirstPlace(size(), screen()));
     // Labels take the width of their text, as they did where the form was drawn.
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
         label->resize(label->sizeHint().width(), label->height());

@@ -77,7 +77,8 @@ private slots:
 
     void controlsStandAtTheirPlaces_data();
     void controlsStandAtTheirPlaces();
-    void windowIsFixedOnTopAndCentred();
+    void windowIsFixedOnTop();
+    void windowIsCentredWithinReach();
     void drawsGreyFrameTilesAndBanner_data();
     void drawsGreyFrameTilesAndBanner();
     void drawsEdgesBannerAndTextAtEveryScale();
@@ -210,7 +211,7 @@ void TForm1Test::controlsStandAtTheirPlaces()
     QVERIFY(control->isVisible());
 }
 
-void TForm1Test::windowIsFixedOnTopAndCentred()
+void TForm1Test::windowIsFixedOnTop()
 {
     QCOMPARE(FWindow->objectName(), QStringLiteral("Form1"));
     QCOMPARE(FWindow->size(), QSize(309, 534));
@@ -219,8 +220,20 @@ void TForm1Test::windowIsFixedOnTopAndCentred()
     QVERIFY(FWindow->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(FWindow->windowTitle(), QStringLiteral("Quindle"));
     QCOMPARE(component<TsuiForm>(QStringLiteral("suiForm1"))->caption(), QStringLiteral("Quindle v1.0"));
-    const QPoint offCentre = FWindow->geometry().center() - FWindow->screen()->geometry().center();
-    QVERIFY(offCentre.manhattanLength() <= 1);
+}
+
+void TForm1Test::windowIsCentredWithinReach()
+{
+    // A window taller than the screen keeps its title bar on it.
+    const QRect screen = FWindow->screen()->geometry();
+    const QRect place = FWindow->geometry();
+    QVERIFY(FWindow->screen()->availableGeometry().contains(
+        QRect(place.topLeft(), QSize(place.width(), TsuiForm::TitleBarHeight))));
+    QVERIFY(qAbs(place.center().x() - screen.center().x()) <= 1);
+    if (place.height() <= screen.height())
+        QVERIFY(qAbs(place.center().y() - screen.center().y()) <= 1);
+    else
+        QCOMPARE(place.top(), screen.top());
 }
 
 void TForm1Test::drawsGreyFrameTilesAndBanner_data()
