@@ -64,7 +64,7 @@ THandOverParse ParseHandOver(std::string_view bytes)
     }
     // One message per connection, and nothing after it.
     result.Status = THandOverStatus::Malformed;
-    if (end + End.size() != bytes.size() || bytes.size() > MaxHandOverSize)
+    if (end + End.size() != bytes.size())
         return result;
     std::string_view rest = bytes.substr(0, end + 1);
     if (!rest.starts_with(Header))

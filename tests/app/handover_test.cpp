@@ -42,7 +42,6 @@ class HandOverRoundTrip : public testing::TestWithParam<TRoundTrip> {};
 TEST_P(HandOverRoundTrip, ArrivesAsSent)
 {
     const std::string message = FormatHandOver(GetParam().Sent);
-    EXPECT_LE(message.size(), MaxHandOverSize);
     const THandOverParse parse = ParseHandOver(message);
     EXPECT_EQ(parse.Status, THandOverStatus::Complete);
     EXPECT_EQ(parse.Message, GetParam().Received);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -17,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -117,21 +117,23 @@ TEST_F(Guard, ASecondCopyHandsOverAndBringsTheFirstForward)
     EXPECT_FALSE(Window.isMinimized());
 }
 
-TEST_F(Guard, InTheSameProcessTheCheckSwitchesShowingOffAndAsksToEnd)
+TEST_F(Guard, WithoutSwitchingToThePreviousCopyTheCheckOnlySwitchesShowingOffAndAsksToEnd)
 {
     HoldName();
-    // The running copy here cannot answer while this thread waits, so the second guard
-    // must not wait for an answer.
+    Window.showMinimized();
     TXJustOne second(&Window);
     second.SetSwitchToPrevious(false);
     QSignalSpy exists(&second, &TXJustOne::AlreadyExist);
-    QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
     second.Loaded();
     EXPECT_FALSE(application()->ShowMainForm());
     ASSERT_EQ(exists.count(), 1);
     EXPECT_EQ(exists.first().first().value<TXJustOne*>(), &second);
     // The request to end is queued: the loop ends as soon as it starts.
+    QTimer::singleShot(WaitMs, &second, [] { QCoreApplication::exit(1); });
     EXPECT_EQ(TApplication::exec(), 0);
+    // Nothing was handed over: the running copy, this process too, stays minimised.
+    QTest::qWait(200);
+    EXPECT_TRUE(Window.isMinimized());
 }
 
 TEST_F(Guard, TheNameIsFreeAgainWhenTheGuardGoes)
@@ -140,6 +142,17 @@ TEST_F(Guard, TheNameIsFreeAgainWhenTheGuardGoes)
     delete Holder;
     EXPECT_FALSE(QFileInfo::exists(SocketPath()));
     EXPECT_TRUE(QFileInfo::exists(Name() + QStringLiteral(".lock")));
+    auto probe = StartProbe();
+    EXPECT_EQ(Finish(*probe), QStringLiteral("running\n"));
+}
+
+TEST_F(Guard, ACopyThatCannotListenDoesNotKeepTheName)
+{
+    // Something in the socket's place that cannot be removed.
+    ASSERT_TRUE(QDir().mkdir(SocketPath()));
+    Holder = new TXJustOne(&Window);
+    Holder->Loaded();
+    ASSERT_TRUE(application()->ShowMainForm());
     auto probe = StartProbe();
     EXPECT_EQ(Finish(*probe), QStringLiteral("running\n"));
 }
@@ -312,49 +325,173 @@ TEST_F(Guard, NoDescriptorOutlivesItsPeerOrTheGuard)
     EXPECT_EQ(OpenDescriptors(), before);
 }
 
-TEST_F(Guard, PeersThatComeAndGoLeaveNoTimerRunning)
+TEST_F(Guard, APeerThatHangsUpMidMessageIsDroppedAtOnce)
 {
     HoldName();
-    const qsizetype before = QAbstractEventDispatcher::instance()->children().size();
+    const QByteArray path = QFile::encodeName(SocketPath());
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int quitter = socket(AF_UNIX, SOCK_STREAM, 0);
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
+    ASSERT_EQ(connect(quitter, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string half = FormatHandOver({}).substr(0, 10);
+    ASSERT_EQ(send(quitter, half.data(), half.size(), 0), static_cast<ssize_t>(half.size()));
+    ASSERT_EQ(shutdown(quitter, SHUT_WR), 0);
+
+    // A peer that came later and was answered: by then the hang-up has been seen.
+    QLocalSocket next;
+    next.connectToServer(SocketPath());
+    ASSERT_TRUE(next.waitForConnected(WaitMs));
+    next.write(Messages[0].Bytes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next.state() == QLocalSocket::UnconnectedState; }, WaitMs));
+    ASSERT_EQ(next.readAll(), "OK\n");
+    char byte = 0;
+    EXPECT_EQ(recv(quitter, &byte, 1, MSG_DONTWAIT), 0) << "the peer is still held";
+    close(quitter);
+}
+
+TEST_F(Guard, PeersThatComeAndGoTakeTheirTimersWithThem)
+{
+    HoldName();
+    const std::ptrdiff_t holding = OpenDescriptors();
+    const qsizetype timers = Holder->findChildren<QTimer*>().size();
     for (int i = 0; i < 40; ++i) {
         QLocalSocket peer;
         peer.connectToServer(SocketPath());
         ASSERT_TRUE(peer.waitForConnected(WaitMs));
         QTest::qWait(1);
     }
-    // Each peer hung up at once; their timers must be gone with them, not run on.
-    QTest::qWait(50);
-    EXPECT_EQ(QAbstractEventDispatcher::instance()->children().size(), before);
+    // Peers are taken in turn, so once a later one is answered every one of them has been.
+    QLocalSocket last;
+    last.connectToServer(SocketPath());
+    ASSERT_TRUE(last.waitForConnected(WaitMs));
+    last.write(Messages[0].Bytes);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return last.state() == QLocalSocket::UnconnectedState; }, WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDescriptors() == holding; }, WaitMs));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Holder->findChildren<QTimer*>().size(), timers);
 }
 
-TEST_F(Guard, AnotherUserCannotReachTheSocket)
+// Runs body in a child process as user nobody; the child ends with body's result, or 2
+// when it could not switch. Only async-signal-safe calls may run in body.
+template <class Body> pid_t AsNobody(Body body)
 {
-    if (geteuid() != 0)
-        GTEST_SKIP() << "only root can run a process as another user";
-    HoldName();
-    const QByteArray path = QFile::encodeName(SocketPath());
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof address.sun_path);
-    std::copy(path.begin(), path.end(), address.sun_path);
-
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        // Only async-signal-safe calls from here on.
         if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
             _exit(2);
-        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
-        const bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        _exit(reached ? 1 : 0);
+        alarm(WaitMs / 1000); // a child left waiting must not outlive the test
+        _exit(body());
     }
+    return child;
+}
+
+// Waits, handling this process's events, for the child to end; its exit status, or -1.
+int ExitStatus(pid_t child)
+{
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2)
-        GTEST_SKIP() << "could not switch to another user";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "another user reached the socket";
+    const bool ended = QTest::qWaitFor([&] { return waitpid(child, &status, WNOHANG) == child; }, WaitMs);
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+sockaddr_un Address(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    return address;
+}
+
+const sockaddr* AsAddress(const sockaddr_un& address)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+// Waits for the other end to hang up: 1 when something came first, else 0.
+int HeardSomething(int fd)
+{
+    char byte = 0;
+    return read(fd, &byte, 1) > 0 ? 1 : 0;
+}
+
+class OtherUser : public Guard {
+protected:
+    void SetUp() override
+    {
+        Guard::SetUp();
+        if (geteuid() != 0)
+            GTEST_SKIP() << "only root can run a process as another user";
+    }
+};
+
+TEST_F(OtherUser, CannotReachTheSocket)
+{
+    HoldName();
+    const sockaddr_un address = Address(SocketPath());
+    const pid_t child = AsNobody([&] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        return connect(fd, AsAddress(address), sizeof address) == 0 ? 1 : 0;
+    });
+    ASSERT_GE(child, 0);
+    EXPECT_EQ(ExitStatus(child), 0) << "another user reached the socket";
+}
+
+// With the directory and the socket opened to everyone, only the check of the peer's user
+// stands between another user and the running copy.
+TEST_F(OtherUser, IsNotHeardByTheRunningCopy)
+{
+    HoldName();
+    Window.showMinimized();
+    ASSERT_EQ(chmod(QFile::encodeName(Runtime.path()).constData(), 0711), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(SocketPath()).constData(), 0666), 0);
+    const sockaddr_un address = Address(SocketPath());
+    const std::string message = FormatHandOver({});
+    const pid_t child = AsNobody([&] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        if (connect(fd, AsAddress(address), sizeof address) != 0)
+            return 3;
+        if (write(fd, message.data(), message.size()) != static_cast<ssize_t>(message.size()))
+            return 4;
+        return HeardSomething(fd);
+    });
+    ASSERT_GE(child, 0);
+    EXPECT_EQ(ExitStatus(child), 0) << "the running copy answered another user";
+    EXPECT_TRUE(Window.isMinimized());
+}
+
+TEST_F(OtherUser, ListeningInTheRunningCopysPlaceHearsNothingFromASecondCopy)
+{
+    const TLockFile lock
+        = ClaimLockFile(Runtime.path(), QFileInfo(Name()).fileName() + QStringLiteral(".lock"));
+    ASSERT_EQ(lock.Claim, TClaim::Claimed);
+    const sockaddr_un address = Address(SocketPath());
+    int ready[2] = {-1, -1};
+    ASSERT_EQ(pipe(ready), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(bind(listener, AsAddress(address), sizeof address), 0);
+    // The kernel takes the listener's user from the call to listen().
+    const pid_t child = AsNobody([&] {
+        if (listen(listener, 1) != 0)
+            return 3;
+        const char go = 1;
+        if (write(ready[1], &go, 1) != 1)
+            return 4;
+        const int peer = accept(listener, nullptr, nullptr);
+        return peer < 0 ? 5 : HeardSomething(peer);
+    });
+    ASSERT_GE(child, 0);
+    close(listener);
+    close(ready[1]);
+    char go = 0;
+    ASSERT_EQ(read(ready[0], &go, 1), 1);
+    close(ready[0]);
+    auto probe = StartProbe({}, QProcessEnvironment::systemEnvironment());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return probe->state() == QProcess::NotRunning; }, WaitMs));
+    EXPECT_EQ(ExitStatus(child), 0) << "a second copy told another user its tokens";
+    ReleaseLockFile(lock.Fd);
 }
 
 } // namespace

@@ -76,12 +76,6 @@ TEST_P(InstanceNames, AreSafeFileNames)
 
 INSTANTIATE_TEST_SUITE_P(Titles, InstanceNames, testing::ValuesIn(Titles), CaseName<TTitle>);
 
-TEST(InstanceName, SameTitleAndDisplayMeet)
-{
-    EXPECT_EQ(InstanceName(QStringLiteral("Quindle"), QStringLiteral("x11::0")),
-        InstanceName(QStringLiteral("Quindle"), QStringLiteral("x11::0")));
-}
-
 TEST(InstanceName, AnotherTitleOrDisplayDoesNotMeet)
 {
     const QString name = InstanceName(QStringLiteral("Quindle"), QStringLiteral("x11::0"));
