@@ -60,7 +60,8 @@ TEST_P(Slide, MovesOnlyNeighboursAcrossAnEdge)
     if (c.slides) {
         EXPECT_EQ(Positions[tile], c.gap);
         EXPECT_EQ(Positions[0], c.tile);
-        std::swap(Positions[0], Positions[tile]);
+        // Sliding it straight back restores both entries.
+        puzzle::TrySlide(tile);
     }
     for (int n = 0; n <= puzzle::TileCount; ++n)
         EXPECT_EQ(Positions[n], before[n]) << "tile " << n;
@@ -85,16 +86,6 @@ const SlideCase slideCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Slide, testing::ValuesIn(slideCases),
     [](const testing::TestParamInfo<SlideCase>& param) { return std::string(param.param.name); });
-
-TEST_F(Board, SlidingBackRestoresBothEntries)
-{
-    const auto sorted = Positions;
-    puzzle::TrySlide(12);
-    ASSERT_EQ(Positions[12], (TPoint{4, 4}));
-    puzzle::TrySlide(12);
-    for (int n = 0; n <= puzzle::TileCount; ++n)
-        EXPECT_EQ(Positions[n], sorted[n]) << "tile " << n;
-}
 
 // The parity rule must agree with what slides can do: slides from the sorted layout
 // never make it unsolvable, and one exchange of two tiles always does.

@@ -73,6 +73,7 @@ TEST_F(Game, WinningClickClosesTheGameAndReportsTheTime)
         EXPECT_FALSE(puzzle::Playing);
         EXPECT_TRUE(puzzle::WaitingFirstClick);
         EXPECT_EQ(puzzle::StartTicks, 12'045) << "holds the elapsed time while the box is open";
+        EXPECT_THAT(fake::placed, ElementsAre(1, 12)) << "the last tile is placed before the box opens";
     };
     puzzle::ClickTile(12);
 
@@ -135,17 +136,17 @@ TEST_F(Game, WholeCycleThroughThePuzzlesOwnOperations)
         const auto clicks = solver::ClicksToSort(Positions);
         ASSERT_TRUE(clicks.has_value()) << "round " << round;
 
+        ASSERT_GE(clicks->size(), 2u);
         const std::int64_t start = fake::clockMs;
         fake::messages.clear();
-        for (const int tile : *clicks) {
+        for (std::size_t i = 0; i < clicks->size(); ++i) {
             ASSERT_TRUE(fake::messages.empty()) << "won before the last click";
-            puzzle::ClickTile(tile);
-            fake::clockMs += 250;
+            // The last click comes 83.456 seconds after the first.
+            fake::clockMs = i + 1 < clicks->size() ? start + static_cast<std::int64_t>(i) : start + 83'456;
+            puzzle::ClickTile((*clicks)[i]);
         }
-        const std::int64_t elapsed = fake::clockMs - 250 - start;
-        ASSERT_THAT(fake::messages, ElementsAre("You Won!\rTime: " + puzzle::FormatElapsed(elapsed)));
+        ASSERT_THAT(fake::messages, ElementsAre("You Won!\rTime: 1.3 Minutes"));
         EXPECT_FALSE(puzzle::Playing);
-        EXPECT_GT(elapsed, 0);
     }
 }
 

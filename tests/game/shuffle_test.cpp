@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 using puzzle::Positions;
 using puzzle::TPoint;
 
@@ -74,6 +77,7 @@ TEST_F(Shuffle, LayoutsCanBeSortedBySlides)
 TEST_F(Shuffle, FrozenCounterLeavesTilesAboveTheRotationInPlace)
 {
     int movedSomeMiddleTile = 0;
+    int rotatedTile15 = 0;
     for (std::uint32_t seed = 0; seed < 300; ++seed) {
         FreezeCounter(seed);
         const auto sorted = Positions;
@@ -86,6 +90,8 @@ TEST_F(Shuffle, FrozenCounterLeavesTilesAboveTheRotationInPlace)
             movedAbove = movedAbove || moved;
         }
         movedSomeMiddleTile += movedAbove ? 1 : 0;
+        // Without a rotation of all fifteen, the final exchange puts tile 14 in 15's cell.
+        rotatedTile15 += Positions[14] == sorted[15] ? 0 : 1;
         if (!movedAbove) {
             EXPECT_EQ(Positions[14], sorted[15]) << "seed " << seed;
             EXPECT_EQ(Positions[15], sorted[14]) << "seed " << seed;
@@ -94,7 +100,73 @@ TEST_F(Shuffle, FrozenCounterLeavesTilesAboveTheRotationInPlace)
         ASSERT_FALSE(puzzle::IsSolved()) << "seed " << seed;
     }
     EXPECT_GT(movedSomeMiddleTile, 0);
+    EXPECT_GT(rotatedTile15, 0) << "no rotation reached tile 15";
 }
+
+// A seed whose passes cancel out, so that a shuffle only exchanges tiles 14 and 15 and then
+// makes the layout solvable.
+std::uint32_t CancellingSeed()
+{
+    for (std::uint32_t seed = 0;; ++seed) {
+        fake::Reset();
+        fake::counterFrozen = true;
+        fake::counter = seed * 2'654'435'761u;
+        puzzle::ShuffleTiles();
+        bool cancelled = true;
+        for (int tile = 4; tile <= 13; ++tile)
+            cancelled = cancelled && Positions[tile] == TPoint{(tile - 1) % 4 + 1, (tile - 1) / 4 + 1};
+        if (cancelled)
+            return seed;
+    }
+}
+
+struct ExchangeCase {
+    const char* name;
+    // Pairs of tiles exchanged from the sorted layout, 14 and 15 among them.
+    std::vector<std::pair<int, int>> exchanged;
+};
+
+void PrintTo(const ExchangeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SolvableExchange : public Shuffle, public testing::WithParamInterface<ExchangeCase> {};
+
+// Tiles 1 and 2 stand crossed when the passes end, and the layout cannot be sorted: one
+// exchange among the first three tiles must make it solvable without sorting it.
+TEST_P(SolvableExchange, MakesTheLayoutSolvableAndLeavesItUnsorted)
+{
+    const std::uint32_t seed = CancellingSeed();
+    FreezeCounter(seed);
+    for (const auto& [a, b] : GetParam().exchanged)
+        std::swap(Positions[a], Positions[b]);
+    const auto start = Positions;
+    std::swap(Positions[14], Positions[15]);
+    const auto afterPasses = Positions;
+    ASSERT_FALSE(puzzle::IsSolvable());
+    Positions = start;
+
+    puzzle::ShuffleTiles();
+
+    EXPECT_TRUE(puzzle::IsSolvable());
+    EXPECT_FALSE(puzzle::IsSolved());
+    int changed = 0;
+    for (int tile = 0; tile <= puzzle::TileCount; ++tile) {
+        const bool moved = !(Positions[tile] == afterPasses[tile]);
+        EXPECT_TRUE(!moved || (tile >= 1 && tile <= 3)) << "tile " << tile;
+        changed += moved ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 2);
+}
+
+const ExchangeCase exchangeCases[] = {
+    {"RestSorted", {{1, 2}, {14, 15}}},
+    {"RestUnsorted", {{1, 2}, {5, 6}, {9, 10}, {14, 15}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(CrossedTiles, SolvableExchange, testing::ValuesIn(exchangeCases),
+    [](const testing::TestParamInfo<ExchangeCase>& param) { return std::string(param.param.name); });
 
 // Twice in a row with a frozen counter: when the passes cancel out, the first shuffle
 // ends one exchange from sorted and the second must not undo it into the sorted layout.

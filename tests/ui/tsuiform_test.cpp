@@ -335,9 +335,11 @@ void TsuiFormTest::windowMenuOpensBelowBar()
     QCOMPARE(items[3]->text(), "&Close");
     QVERIFY(items[3]->isEnabled());
 
-    // A greyed item does nothing.
+    // A greyed item does nothing: the window stays as it was, and so does the menu.
     QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, menu->actionGeometry(items[0]).center());
+    QCOMPARE(FWindow->windowState(), Qt::WindowNoState);
     QVERIFY(FWindow->isVisible());
+    QCOMPARE(QApplication::activePopupWidget(), menu);
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(!menu->isVisible());
     QVERIFY(FWindow->isVisible());
@@ -356,23 +358,28 @@ void TsuiFormTest::windowMenuCloses()
 
 void TsuiFormTest::doubleClickOnIconCloses_data()
 {
-    QTest::addColumn<int>("pause");
+    // From the first press to the second.
+    QTest::addColumn<int>("gap");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("double-click") << 0 << true;
-    QTest::newRow("two slow clicks") << QApplication::doubleClickInterval() << false;
+    const int interval = QApplication::doubleClickInterval();
+    QTest::newRow("double-click") << 2 << true;
+    QTest::newRow("just inside the interval") << interval - 1 << true;
+    QTest::newRow("the interval apart") << interval << false;
 }
 
 void TsuiFormTest::doubleClickOnIconCloses()
 {
-    QFETCH(int, pause);
+    QFETCH(int, gap);
     QFETCH(bool, closes);
     QVERIFY(showActive());
     QTest::mousePress(handle(), Qt::LeftButton, {}, Icon.center());
+    const int firstPress = QTest::lastMouseTimestamp;
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, Icon.center());
     // The first click has opened the window menu.
     QVERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
-    // QTest keeps separate clicks apart in time; bring the second one to the pause wanted.
-    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval - pause;
+    // QTest keeps separate clicks apart in time and moves its clock on by one before each
+    // event; bring the second press to the gap wanted.
+    QTest::lastMouseTimestamp = firstPress + gap - 1;
     QTest::mousePress(handle(), Qt::LeftButton, {}, Icon.center());
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, Icon.center());
     QTRY_COMPARE(FWindow->isVisible(), !closes);
@@ -400,8 +407,14 @@ void TsuiFormTest::pressOnBarDragsWindow()
     QTest::mouseMove(handle(), press + by);
     QCOMPARE(FWindow->pos(), drags ? start + by : start);
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, press);
-    QTest::mouseMove(handle(), press + by);
     QCOMPARE(FWindow->pos(), drags ? start + by : start);
+    // The drag ended at the release: a later press and move on the grey area moves nothing.
+    const QPoint grey(150, 200);
+    const QPoint before = FWindow->pos();
+    QTest::mousePress(handle(), Qt::LeftButton, {}, grey);
+    QTest::mouseMove(handle(), grey + by);
+    QTest::mouseRelease(handle(), Qt::LeftButton, {}, grey + by);
+    QCOMPARE(FWindow->pos(), before);
 }
 
 void TsuiFormTest::buttonsAreAccessible_data()

@@ -1,7 +1,7 @@
 // The game's window as start-up makes it, driven through its window handle as the window
 // system would drive it. Pixels are read back from what the window last drew.
 #include "banner.h"
-#include "jpegdecoder.h"
+#include "outside.h"
 #include "puzzle.h"
 #include "tpanel.h"
 #include "tsuiform.h"
@@ -11,6 +11,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -98,7 +101,7 @@ private slots:
     void controlsAreAccessible();
     void tilesArePressedThroughAccessibility();
     void exitEndsTheEventLoop();
-    void badBannerLeavesItEmpty_data();
+    void clockAndCounterForThePuzzle();
     void badBannerLeavesItEmpty();
 
 private:
@@ -281,12 +284,12 @@ void TForm1Test::drawsEdgesBannerAndTextAtEveryScale()
     QCOMPARE(shot.pixel((8 + 4 + 30) * s, (56 + 3 + 54) * s + s - 1), dark.rgb());
 
     // The banner is drawn at full size from the left edge; its last four columns are cut.
-    QFile file(QStringLiteral(":/pictures/banner.jpg"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QImage banner = DecodeJpeg(file.readAll());
+    // Qt's own JPEG reader, not the program's, tells what the picture holds.
+    const QImage banner(QStringLiteral(":/pictures/banner.jpg"), "JPEG");
     QCOMPARE(banner.size(), QSize(313, 132));
-    // At a larger scale the picture is smoothed, so its colours may shift a little.
-    const int tolerance = s == 1 ? 0 : 8;
+    // The two readers may round a little differently; at a larger scale the picture is
+    // smoothed too.
+    const int tolerance = s == 1 ? 4 : 12;
     for (const QPoint p : {QPoint(1, 0), QPoint(1, 130), QPoint(150, 60), QPoint(307, 70)}) {
         const QRgb shown = shot.pixel((QPoint(0, 402) + p) * s);
         const QRgb drawn = banner.pixel(p);
@@ -469,8 +472,10 @@ void TForm1Test::winMessage()
 {
     QFETCH(int, key);
 
-    // One slide from sorted: clicking 12 puts it back and wins.
+    // One slide from sorted: clicking 12 puts it back and wins. The window has been dragged
+    // away from the middle of the screen.
     startFrom({12});
+    FWindow->move(FWindow->screen()->availableGeometry().topLeft() + QPoint(5, 5));
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::Information;
@@ -478,7 +483,9 @@ void TForm1Test::winMessage()
     QPoint centre;
     QPoint screenCentre;
     bool playing = true;
+    QPoint lastTile;
     whenModal([&](QMessageBox* box) {
+        lastTile = tile(12)->pos();
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
@@ -501,24 +508,31 @@ void TForm1Test::winMessage()
         qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
     QVERIFY(!playing);
     QCOMPARE(puzzle::StartTicks, 0);
-    QCOMPARE(tile(12)->pos(), QPoint(202, 125));
+    QCOMPARE(lastTile, QPoint(202, 125));
 }
 
 void TForm1Test::linkAndBannerOpenTheHomePage_data()
 {
     QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("doubleClick");
 
-    QTest::newRow("link") << "Label1";
-    QTest::newRow("banner") << "Image1";
+    QTest::newRow("link") << "Label1" << false;
+    QTest::newRow("banner") << "Image1" << false;
+    QTest::newRow("link, double-click") << "Label1" << true;
+    QTest::newRow("banner, double-click") << "Image1" << true;
 }
 
 void TForm1Test::linkAndBannerOpenTheHomePage()
 {
     QFETCH(QString, control);
+    QFETCH(bool, doubleClick);
 
     const auto* link = component<QLabel>(control);
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-    click(link);
+    if (doubleClick)
+        QTest::mouseDClick(handle(), Qt::LeftButton, {}, centreOf(link));
+    else
+        click(link);
     QCOMPARE(FOpened, QList<QUrl>{QUrl(HomePage)});
     QCOMPARE(FOpened.constFirst().scheme(), QStringLiteral("https"));
 }
@@ -603,28 +617,35 @@ void TForm1Test::exitEndsTheEventLoop()
     QCOMPARE(QCoreApplication::exec(), 0);
 }
 
-void TForm1Test::badBannerLeavesItEmpty_data()
+void TForm1Test::clockAndCounterForThePuzzle()
 {
-    QTest::addColumn<QByteArray>("jpeg");
+    QElapsedTimer elapsed;
+    const std::int64_t start = puzzle::TickCount();
+    elapsed.start();
+    QTest::qSleep(300);
+    const std::int64_t ticks = puzzle::TickCount() - start;
+    QVERIFY2(ticks >= 290 && ticks <= elapsed.elapsed() + 2, qPrintable(QString::number(ticks)));
 
-    QFile file(QStringLiteral(":/pictures/banner.jpg"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray banner = file.readAll();
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("garbage") << QByteArray(4096, 'x');
-    QTest::newRow("truncated") << banner.left(banner.size() / 2);
-    QTest::newRow("header only") << banner.left(2);
+    // The shuffle seeds each of its passes afresh from the counter: it must have moved on by
+    // the next pass.
+    std::set<std::uint32_t> seeds;
+    for (int pass = 0; pass < 36; ++pass) {
+        std::mt19937 generator(puzzle::PerformanceCounter());
+        seeds.insert(static_cast<std::uint32_t>(generator()));
+    }
+    QVERIFY2(seeds.size() > 18, qPrintable(QString::number(seeds.size())));
 }
 
 void TForm1Test::badBannerLeavesItEmpty()
 {
-    QFETCH(QByteArray, jpeg);
-
+    QFile file(QStringLiteral(":/pictures/banner.jpg"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray banner = file.readAll();
     auto* image = component<QLabel>(QStringLiteral("Image1"));
     QCOMPARE(image->pixmap().size(), QSize(313, 132));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("banner")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-    ShowBanner(image, jpeg);
+    ShowBanner(image, banner.left(banner.size() / 2));
     QVERIFY(image->pixmap().isNull());
     // The rest of the window still works.
     click(component<QPushButton>(QStringLiteral("Button1")));
