@@ -1,6 +1,7 @@
 # The Debian package: built by CPack, it holds the program, its desktop entry, icons and
 # metainfo (valid ones), depends on the libraries the program links and on the typeface's
-# package, and the program it carries starts and ends.
+# package, and the program it carries starts, shows one window and ends when the window
+# manager closes it.
 source "$(dirname "$0")/lib.sh"
 
 cpack --config "$CPACK_CONFIG" -G DEB -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1 \
@@ -47,6 +48,7 @@ e2e_expect "the entry's icon" "$(sed -n 's/^Icon=//p' "$entry")" "$APP_ID"
 e2e_start_display
 e2e_start_game "$root/usr/bin/quindle"
 wid=$(e2e_wait_window "$GAME_PID")
+e2e_expect "windows shown" "$(e2e_windows "$GAME_PID" | wc -l)" 1
 wmctrl -i -c "$wid"
 e2e_wait_exit "$GAME_PID"
 e2e_expect "exit status" "$EXIT_STATUS" 0

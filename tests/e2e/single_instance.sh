@@ -1,8 +1,7 @@
 # One copy per desktop: a second start brings the running copy forward, restoring it when
 # minimised and raising and activating it when behind another window, and ends without
-# ever mapping a window of its own; the running copy ends the launcher's startup
-# notification for it. A copy killed with SIGKILL leaves nothing that keeps the next one
-# from starting.
+# ever mapping a window of its own. A copy killed with SIGKILL leaves nothing that keeps
+# the next one from starting.
 source "$(dirname "$0")/lib.sh"
 
 # The managed windows, as the window manager lists them on every change.
@@ -57,19 +56,10 @@ wmctrl -i -r "$other" -b add,above
 xdotool windowactivate --sync "$other"
 e2e_wait_until 10 stacked_on_top "$other" || e2e_fail "the other window is not on top"
 e2e_expect "active window before the second start" "$(e2e_active_window)" "$other"
-xev -root -event property >"$E2E_TMP/root.log" 2>&1 &
-E2E_PIDS+=($!)
-# A property change on the root window shows when the watch has begun.
-e2e_wait_until 5 sh -c "xprop -root -f _QUINDLE_WATCH 8s -set _QUINDLE_WATCH 1; grep -q _QUINDLE_WATCH '$E2E_TMP/root.log'" \
-    || e2e_fail "cannot watch the root window"
-# "remove: ID=" and this id and a zero byte make 48 bytes: three messages of 20.
+# Launched as a launcher would, with a startup id (its messages: x11_startup.sh).
 export DESKTOP_STARTUP_ID=launcher-1234-host-quindle-5_TIME4242
 start_second
 unset DESKTOP_STARTUP_ID
-e2e_wait_until 5 sh -c "[ \$(grep -c '(_NET_STARTUP_INFO' '$E2E_TMP/root.log') -eq 3 ]" \
-    || e2e_fail "the running copy did not end the launch: $(grep -c '(_NET_STARTUP_INFO' "$E2E_TMP/root.log") messages"
-e2e_expect "first startup message" "$(grep -o '(_NET_STARTUP_INFO[A-Z_]*)' "$E2E_TMP/root.log" | head -n 1)" \
-    "(_NET_STARTUP_INFO_BEGIN)"
 e2e_wait_until 10 stacked_on_top "$wid" || e2e_fail "the running copy was not raised"
 e2e_wait_until 10 sh -c "[ \"\$(xdotool getactivewindow)\" = $wid ]" || e2e_fail "the running copy was not activated"
 kill -0 "$GAME_PID" || e2e_fail "the running copy ended"

@@ -1,5 +1,6 @@
 # The skinned title bar with no window manager: the program moves the window itself when
-# the bar is dragged, and the window menu opens below the bar and closes the window.
+# the bar is dragged, and the window menu opens below the bar and closes the window, which
+# ends the program and lets the next copy start.
 source "$(dirname "$0")/lib.sh"
 
 moved_to() {
@@ -35,4 +36,8 @@ e2e_wait_until 5 menu_at "$x" "$y" || e2e_fail "no window menu at $x, $y, below 
 e2e_click_window "$MENU" 20 $((WIN_H - 12))
 e2e_wait_exit "$GAME_PID"
 e2e_expect "exit status after the window menu's Close" "$EXIT_STATUS" 0
+
+# The name is free again: the next copy starts and shows its window.
+e2e_start_game
+e2e_wait_window "$GAME_PID" >/dev/null
 e2e_pass

@@ -112,8 +112,11 @@ qsizetype frameSizeOffset(const QByteArray& jpeg)
 QByteArray withFrameSize(QByteArray jpeg, quint16 width, quint16 height)
 {
     const qsizetype at = frameSizeOffset(jpeg);
-    if (at < 0)
+    if (at < 0) {
+        // Empty bytes would be refused anyway, and a case built on them would prove nothing.
+        ADD_FAILURE() << "no frame header to patch";
         return {};
+    }
     jpeg[at] = char(height >> 8);
     jpeg[at + 1] = char(height & 0xFF);
     jpeg[at + 2] = char(width >> 8);
@@ -167,13 +170,6 @@ TEST(DecodeJpeg, BannerFromTheResources)
         expectColour(image, place.at, place.colour, 16);
 }
 
-TEST(DecodeJpeg, FrameSizeIsWhereTheTestsPatchIt)
-{
-    const QImage image = DecodeJpeg(banner());
-    ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(DecodeJpeg(withFrameSize(banner(), 313, 132)), image);
-}
-
 struct GoodCase {
     const char* name;
     QSize size;
@@ -190,6 +186,7 @@ const GoodCase goodCases[] = {
     {"Arithmetic", {16, 16}, qRgb(240, 200, 10), {.arithmetic = true}},
     {"RestartMarkers", {16, 64}, qRgb(10, 10, 10), {.restartRows = 1}},
     {"WidestAllowed", {2048, 1}, qRgb(255, 255, 255), {}},
+    {"TallestAllowed", {1, 2048}, qRgb(255, 255, 255), {}},
 };
 
 void PrintTo(const GoodCase& c, std::ostream* out)
