@@ -60,7 +60,11 @@ TEST_P(DirModes, OnlyTheOwnerMayWrite)
 {
     ASSERT_EQ(chmod(Path(Dir), GetParam().Mode), 0);
     EXPECT_EQ(CheckPrivateDir(Dir).isEmpty(), GetParam().Private) << CheckPrivateDir(Dir).toStdString();
-    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("q.lock")).Claim == TClaim::Failed, !GetParam().Private);
+    // A private directory its owner may not write to holds no lock file, unless the owner is
+    // root, whom the mode does not stop.
+    const bool writable = (GetParam().Mode & S_IWUSR) != 0 || geteuid() == 0;
+    EXPECT_EQ(ClaimLockFile(Dir, QStringLiteral("q.lock")).Claim == TClaim::Failed,
+        !(GetParam().Private && writable));
     chmod(Path(Dir), 0700);
 }
 
