@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "JustOne.h"
+#include "SessionPlatform.h"
 #include "pngpicture.h"
 #include "unit1.h"
 
@@ -21,7 +22,9 @@ THandOver LaunchTokens()
 int RunApplication(int argc, char* argv[], const QString& title)
 {
     const THandOver launch = LaunchTokens();
+    AskForSessionPlatform(argc, argv);
     TApplication application(argc, argv);
+    ForgetSessionPlatform();
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setApplicationDisplayName(title);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
