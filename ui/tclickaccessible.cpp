@@ -17,8 +17,10 @@ QStringList TClickAccessible::actionNames() const
 
 void TClickAccessible::doAction(const QString& actionName)
 {
+    // Queued, so that the screen reader has its answer before a click that opens a modal
+    // message (the winning one) holds it up.
     if (actionName == pressAction())
-        FFilter->click();
+        QMetaObject::invokeMethod(FFilter, &TClickFilter::click, Qt::QueuedConnection);
 }
 
 QAccessibleInterface* TClickAccessible::Factory(const QString&, QObject* object)

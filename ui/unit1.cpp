@@ -4,7 +4,9 @@
 #include "puzzle.h"
 #include "puzzleoutside.h"
 #include "tahoma.h"
+#include "tboardaccessible.h"
 #include "tclickfilter.h"
+#include "tileplaces.h"
 #include "tpanel.h"
 #include "ui_unit1.h"
 
@@ -21,10 +23,12 @@
 namespace {
 
 constexpr int TextPixels = 11;
-constexpr int TilePitchX = 66;
-constexpr int TilePitchY = 61;
-constexpr int TileLeft = 4;
-constexpr int TileTop = 3;
+
+// Tells screen readers where the tile stands; they hear of the change.
+void DescribePlace(QWidget* tile)
+{
+    tile->setAccessibleDescription(tileplaces::CellText(tileplaces::CellAt(tile->pos())));
+}
 
 // Centred on the screen, then moved where it must be into the screen's free area; a window
 // larger than that area (at a large display scale) keeps its top left corner in it, so that
@@ -63,9 +67,12 @@ TForm1::TForm1(QWidget* parent)
     ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray());
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>())
+    for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>()) {
         connect(
             new TClickFilter(tile, QAccessible::Button), &TClickFilter::clicked, this, &TForm1::Panel15Click);
+        DescribePlace(tile);
+    }
+    TBoardAccessible::Install(ui->JvPanel1);
     connect(
         new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::clicked, this, &TForm1::Label1Click);
     connect(
@@ -91,7 +98,9 @@ void TForm1::PlaceTile(int n)
         return component->objectName().compare(name, Qt::CaseInsensitive) == 0;
     });
     const puzzle::TPoint cell = puzzle::Positions.at(static_cast<std::size_t>(n));
-    tile->move((cell.X - 1) * TilePitchX + TileLeft, (cell.Y - 1) * TilePitchY + TileTop);
+    tile->move(tileplaces::PlaceOf(cell));
+    DescribePlace(tile);
+    TBoardAccessible::TileMoved(tile);
 }
 
 void TForm1::Button1Click()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QAccessibleInterface>
+
+class TBoardAccessible;
+
+// The gap as a screen reader finds it among the tiles: "Gap", with its row and column.
+class TGapAccessible : public QAccessibleInterface {
+public:
+    explicit TGapAccessible(TBoardAccessible* board);
+
+    bool isValid() const override;
+    QObject* object() const override;
+    QWindow* window() const override;
+    QAccessibleInterface* focusChild() const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int index) const override;
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text t, const QString& text) override;
+    QRect rect() const override;
+    QAccessible::Role role() const override;
+    QAccessible::State state() const override;
+
+private:
+    TBoardAccessible* FBoard;
+};
