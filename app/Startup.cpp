@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "JustOne.h"
+#include "SessionBus.h"
 #include "SessionPlatform.h"
 #include "pngpicture.h"
 #include "unit1.h"
@@ -22,6 +23,7 @@ THandOver LaunchTokens()
 int RunApplication(int argc, char* argv[], const QString& title)
 {
     const THandOver launch = LaunchTokens();
+    SkipSilentSessionBus();
     AskForSessionPlatform(argc, argv);
     TApplication application(argc, argv);
     ForgetSessionPlatform();

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
+#include <iterator>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -233,4 +235,28 @@ void CloseLocal(int fd)
 void RemoveLocal(const QString& path)
 {
     unlink(QFile::encodeName(path).constData());
+}
+
+int ConnectAbstract(const QByteArray& name)
+{
+    sockaddr_un address{};
+    // The name starts after a zero byte and takes no terminator of its own.
+    if (static_cast<std::size_t>(name.size()) + 1 > sizeof address.sun_path)
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), std::next(std::begin(address.sun_path)));
+    const int fd = LocalSocket();
+    if (fd < 0)
+        return -1;
+    const auto length
+        = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size()));
+    if (connect(fd, AsAddress(address), length) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+unsigned CurrentUser()
+{
+    return getuid();
 }

@@ -61,3 +61,9 @@ void CloseLocal(int fd);
 
 // Removes the socket file at path, if any.
 void RemoveLocal(const QString& path);
+
+// A connection to whoever listens at the abstract socket name, or -1 when nobody does.
+int ConnectAbstract(const QByteArray& name);
+
+// The real user id of this process.
+unsigned CurrentUser();

@@ -2,10 +2,12 @@
 
     atspi.py PID wait                 waits until the program PID shows its window
     atspi.py PID press NAME           presses the control named NAME
+    atspi.py PID press-last NAME      presses the last control named NAME
     atspi.py PID board                prints the board, row by row, 0 for the gap
     atspi.py PID play SOLVE           presses Start (or Reset), then the tiles that SOLVE says sort
                                       the board, and closes the win message
-    atspi.py PID tree                 checks what a screen reader reads of the window
+    atspi.py PID tree                 checks what a screen reader reads of the window, before
+                                      and after Start
 
 Fails with a message on standard error and status 1.
 """
@@ -63,12 +65,18 @@ def descendants(node):
         yield from descendants(child)
 
 
+def find_all(pid, name, role=None):
+    return [
+        node
+        for window in windows(pid)
+        for node in descendants(window)
+        if node.name == name and (role is None or node.getRole() == role)
+    ]
+
+
 def find(pid, name, role=None):
-    for window in windows(pid):
-        for node in descendants(window):
-            if node.name == name and (role is None or node.getRole() == role):
-                return node
-    return None
+    found = find_all(pid, name, role)
+    return found[0] if found else None
 
 
 def press(node):
@@ -151,6 +159,56 @@ def play(pid, solve):
     print(f"played {len(clicks)} moves; the win message read {text!r}")
 
 
+# The controls that take a press, by role and name; the link and the banner share a name.
+PRESSABLE = sorted(
+    [(pyatspi.ROLE_PUSH_BUTTON, name) for name in ["Window menu", "Close", "Start", "Exit"]]
+    + [(pyatspi.ROLE_LINK, "Get more software here")] * 2
+    + [(pyatspi.ROLE_PUSH_BUTTON, str(n)) for n in range(1, 16)]
+)
+
+
+def check_order(pid):
+    """The tiles and the gap come row by row, each telling its own place."""
+    area = board_area(pid)
+    if area.childCount != 16:
+        fail(f"the tile area holds {area.childCount} children, not fifteen tiles and a gap")
+    for index, (name, row, column) in enumerate(cells(pid)):
+        if (row, column) != (index // 4 + 1, index % 4 + 1):
+            fail(f"'{name}', child {index} of the tile area, says it stands at row {row}, column {column}")
+    gap = [child for child in area if child.name == "Gap"]
+    if len(gap) != 1 or gap[0].getRole() != pyatspi.ROLE_LABEL:
+        fail("the gap cannot be found among the tiles")
+
+
+def check_tree(pid):
+    (window,) = windows(pid)
+    nodes = list(descendants(window))
+    if not any(n.name == "Quindle v1.0" for n in nodes):
+        fail("the window's caption is not on the bus")
+    for text in ["Train your brain by sorting this numbers!", "Click on the number to move."]:
+        if not any(n.name == text and n.getRole() == pyatspi.ROLE_LABEL for n in nodes):
+            fail(f"no label reads '{text}'")
+    pressable = sorted(
+        (n.getRole(), n.name)
+        for n in nodes
+        if "Action" in pyatspi.utils.listInterfaces(n)
+        and "Press" in [n.queryAction().getName(i) for i in range(n.queryAction().nActions)]
+    )
+    if pressable != PRESSABLE:
+        fail(f"the controls that take a press are {pressable}")
+    # The keyboard reaches the two buttons only.
+    focusable = sorted(n.name for n in nodes if n.getState().contains(pyatspi.STATE_FOCUSABLE))
+    if focusable != ["Exit", "Start"]:
+        fail(f"the keyboard reaches {focusable}")
+    if board(pid) != list(range(1, 16)) + [0]:
+        fail("the board on the bus is not sorted before Start")
+    check_order(pid)
+    sorted_board = board(pid)
+    press(find(pid, "Start", pyatspi.ROLE_PUSH_BUTTON))
+    wait_for("Start to mix the tiles", lambda: board(pid) != sorted_board)
+    check_order(pid)
+
+
 def main():
     pid, command, *args = sys.argv[1:]
     pid = int(pid)
@@ -160,8 +218,12 @@ def main():
     if command == "press":
         node = wait_for(f"a control named '{args[0]}'", lambda: find(pid, args[0]))
         press(node)
+    elif command == "press-last":
+        press(wait_for(f"a control named '{args[0]}'", lambda: find_all(pid, args[0]))[-1])
     elif command == "board":
         print(" ".join(map(str, board(pid))))
+    elif command == "tree":
+        check_tree(pid)
     elif command == "play":
         play(pid, args[0])
     else:
