@@ -59,7 +59,7 @@ int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 puzzle::TPoint TBoardAccessible::GapCell() const
 {
-    std::array<bool, puzzle::GridSize * puzzle::GridSize> taken{};
+    std::array<bool, static_cast<std::size_t>(puzzle::GridSize) * puzzle::GridSize> taken{};
     for (const TPanel* tile : Tiles(widget())) {
         const puzzle::TPoint cell = tileplaces::CellAt(tile->pos());
         taken.at(static_cast<std::size_t>((cell.Y - 1) * puzzle::GridSize + cell.X - 1)) = true;

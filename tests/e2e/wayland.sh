@@ -1,5 +1,6 @@
 # The game in a Wayland session, under a headless weston, driven over the accessibility bus:
-#   wayland.sh             weston alone: the program runs on Wayland; a whole game is played
+#   wayland.sh             weston alone: the program runs on Wayland, also when an X display
+#                          is named that is not there; a whole game is played
 #   wayland.sh --xwayland  weston with XWayland: the program runs on X11, centred on the screen
 # Either way the window shows fifteen tiles, Start mixes them, a second start hands over and
 # ends with status 0 without a window of its own, and Exit ends the program with status 0.
@@ -22,7 +23,13 @@ occupied() {
 
 e2e_start_weston $mode
 e2e_start_a11y
-e2e_start_game
+if [ "$mode" = --xwayland ]; then
+    e2e_start_game
+else
+    # An X display named but not there, as when XWayland has gone: the program passes on to
+    # Wayland, saying so in one line.
+    DISPLAY=quindle-no-x-server e2e_start_game
+fi
 e2e_atspi "$GAME_PID" wait
 e2e_wait_until 10 shows_board "$sorted" || e2e_fail "the screen shows '$SHOT_BOARD', not fifteen sorted tiles"
 
@@ -41,6 +48,7 @@ if [ "$mode" = --xwayland ]; then
     maps_before=$(grep -c MapNotify "$E2E_TMP/maps.log")
 else
     weston-debug scene-graph | grep -q "role xdg_toplevel, PID $GAME_PID," || e2e_fail "the program did not run on Wayland"
+    [ "$(wc -l <"$GAME_LOG")" -le 1 ] || e2e_fail "the program wrote more than one line: $(cat "$GAME_LOG")"
 fi
 
 # Start mixes the tiles, on the bus and on the screen alike.
