@@ -4,6 +4,8 @@
 #   wayland.sh --xwayland  weston with XWayland: the program runs on X11, centred on the screen
 # Either way the window shows fifteen tiles, Start mixes them, a second start hands over and
 # ends with status 0 without a window of its own, and Exit ends the program with status 0.
+# A headless weston has no input devices, and offers no activation, so dragging the title bar
+# and the running copy coming to the front are not seen here.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/session_lib.sh"
 
@@ -82,6 +84,10 @@ else
     # The whole game, to the win message, over the bus.
     e2e_atspi "$GAME_PID" play "$SOLVE"
     e2e_wait_until 10 shows_board "$sorted" || e2e_fail "the screen shows '$SHOT_BOARD' after the win"
+    # The window menu opens as a surface of its own.
+    e2e_atspi "$GAME_PID" press "Window menu"
+    e2e_wait_until 10 sh -c "[ \$(weston-debug scene-graph | grep -c 'PID $GAME_PID,') -ge 2 ]" \
+        || e2e_fail "the window menu did not open"
 fi
 
 e2e_atspi "$GAME_PID" press Exit
