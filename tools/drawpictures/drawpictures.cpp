@@ -13,6 +13,7 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -58,10 +59,12 @@ QFont fittedFont(const QString& text, qreal width, int pixelSize, bool bold)
     return f;
 }
 
-QImage transparentImage(int width, int height)
+// A picture of width x height logical pixels, drawn at scale device pixels to each.
+QImage transparentImage(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
+    image.setDevicePixelRatio(scale);
     return image;
 }
 
@@ -223,11 +226,12 @@ void drawButton(QPainter& p, const QRectF& box, const QString& label)
     p.drawPolygon(triangle.data(), static_cast<int>(triangle.size()));
 }
 
-QImage drawBanner()
+QImage drawBanner(int scale)
 {
     const int width = 313;
     const int height = 132;
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -235,12 +239,12 @@ QImage drawBanner()
     QLinearGradient sky(0, 0, 0, height);
     sky.setColorAt(0, QColor(0x1d, 0x7f, 0xd8));
     sky.setColorAt(1, QColor(0x0a, 0x24, 0x63));
-    p.fillRect(image.rect(), sky);
+    p.fillRect(QRect(0, 0, width, height), sky);
 
     QRadialGradient glow(QPointF(212, 34), 120);
     glow.setColorAt(0, QColor(120, 220, 255, 120));
     glow.setColorAt(1, QColor(120, 220, 255, 0));
-    p.fillRect(image.rect(), glow);
+    p.fillRect(QRect(0, 0, width, height), glow);
 
     // Rising bubbles in the background.
     p.setBrush(Qt::NoBrush);
@@ -340,16 +344,18 @@ QImage drawBanner()
 const int kBarHeight = 32;
 const int kBarShown = 29;
 
-// One column of the bar: a glassy deep blue, lighter at the top, with a dark bottom line on
-// the last row the bar shows.
-QColor barColour(int y)
+// One column of the bar at height y, in logical pixels from its top: a glassy deep blue,
+// lighter at the top, with a light top line and a dark bottom line on the last row the bar
+// shows.
+QColor barColour(qreal y)
 {
-    if (y == 0)
+    if (y < 1)
         return {0x6a, 0x9a, 0xf0};
     if (y >= kBarShown - 1)
         return {0x04, 0x14, 0x48};
-    const qreal t = static_cast<qreal>(y - 1) / (kBarShown - 3);
-    const bool upper = y < kBarShown / 2;
+    // Measured between the middles of the first and last rows of the gradient.
+    const qreal t = std::clamp((y - 1.5) / (kBarShown - 3), 0.0, 1.0);
+    const bool upper = t < 0.5;
     const QColor from = upper ? QColor(0x3a, 0x70, 0xdc) : QColor(0x12, 0x3c, 0xa8);
     const QColor to = upper ? QColor(0x1f, 0x50, 0xc0) : QColor(0x0a, 0x28, 0x84);
     const qreal u = upper ? t * 2 : t * 2 - 1;
@@ -361,14 +367,16 @@ QColor barColour(int y)
 // except for a soft sheen that fades in from the bar's outer ends and is gone at the seams.
 enum class Sheen { None, FromLeft, FromRight };
 
-QImage drawBarSection(int width, Sheen sheenEnd)
+QImage drawBarSection(int width, Sheen sheenEnd, int scale)
 {
-    QImage image(width, kBarHeight, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < kBarHeight; ++y) {
-        const QRgb colour = barColour(y).rgb();
-        for (int x = 0; x < width; ++x)
+    QImage image(width * scale, kBarHeight * scale, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        // Each device row takes the colour at its middle.
+        const QRgb colour = barColour((y + 0.5) / scale).rgb();
+        for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, colour);
     }
+    image.setDevicePixelRatio(scale);
     if (sheenEnd != Sheen::None) {
         QPainter p(&image);
         const qreal reach = width * 0.8;
@@ -393,9 +401,9 @@ QPainterPath buttonShape()
     return shape;
 }
 
-QImage drawCloseButton(ButtonState state)
+QImage drawCloseButton(ButtonState state, int scale)
 {
-    QImage image = transparentImage(kButtonSize, kButtonSize);
+    QImage image = transparentImage(kButtonSize, kButtonSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const QPainterPath shape = buttonShape();
@@ -445,9 +453,9 @@ QImage drawCloseButton(ButtonState state)
 
 // The control box sits under the application icon, so it only frames it: a faint outline
 // at rest, a soft light when the pointer is over it, a dark inset while pressed.
-QImage drawControlBox(ButtonState state)
+QImage drawControlBox(ButtonState state, int scale)
 {
-    QImage image = transparentImage(kButtonSize, kButtonSize);
+    QImage image = transparentImage(kButtonSize, kButtonSize, scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     struct Look {
@@ -501,7 +509,7 @@ Grid iconGrid(int size)
 // slide into it.
 QImage drawIcon(int size)
 {
-    QImage image = transparentImage(size, size);
+    QImage image = transparentImage(size, size, 1);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal s = size;
@@ -572,20 +580,27 @@ int main(int argc, char** argv)
     const QString resources = QString::fromLocal8Bit(argv[1]);
     const QString pictures = resources + QStringLiteral("/pictures/");
 
-    saveJpeg(drawBanner(), pictures + QStringLiteral("banner.jpg"));
+    // Each picture of the window at scale 1 and, named with "@2x" as Qt looks for it, at 2.
+    for (const int scale : {1, 2}) {
+        const QString name = scale == 1 ? QStringLiteral("%1") : QStringLiteral("%1@2x");
+        const auto png = [&](const QString& picture) { return pictures + name.arg(picture) + ".png"; };
+        saveJpeg(drawBanner(scale), pictures + name.arg("banner") + ".jpg");
 
-    save(drawBarSection(97, Sheen::FromLeft), pictures + QStringLiteral("titlebar-left.png"));
-    save(drawBarSection(98, Sheen::None), pictures + QStringLiteral("titlebar-middle.png"));
-    save(drawBarSection(97, Sheen::FromRight), pictures + QStringLiteral("titlebar-right.png"));
+        save(drawBarSection(97, Sheen::FromLeft, scale), png("titlebar-left"));
+        save(drawBarSection(98, Sheen::None, scale), png("titlebar-middle"));
+        save(drawBarSection(97, Sheen::FromRight, scale), png("titlebar-right"));
 
-    const std::array<std::pair<ButtonState, const char*>, 3> states{
-        {{ButtonState::Normal, "normal"}, {ButtonState::Hover, "hover"}, {ButtonState::Pressed, "pressed"}}};
-    for (const auto& [state, name] : states) {
-        save(drawControlBox(state), pictures + QStringLiteral("controlbox-%1.png").arg(QLatin1String(name)));
-        save(drawCloseButton(state), pictures + QStringLiteral("close-%1.png").arg(QLatin1String(name)));
+        const std::array<std::pair<ButtonState, const char*>, 3> states{{{ButtonState::Normal, "normal"},
+            {ButtonState::Hover, "hover"},
+            {ButtonState::Pressed, "pressed"}}};
+        for (const auto& [state, stateName] : states) {
+            save(drawControlBox(state, scale),
+                png(QStringLiteral("controlbox-%1").arg(QLatin1String(stateName))));
+            save(
+                drawCloseButton(state, scale), png(QStringLiteral("close-%1").arg(QLatin1String(stateName))));
+        }
+        save(drawIcon(32 * scale), png("quindle"));
     }
-
-    save(drawIcon(32), pictures + QStringLiteral("quindle.png"));
     for (int size : {16, 32, 48, 64, 128, 256})
         save(drawIcon(size), resources + QStringLiteral("/icons/hicolor/%1x%1/apps/quindle.png").arg(size));
     return 0;
