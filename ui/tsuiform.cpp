@@ -114,9 +114,13 @@ void TsuiForm::paintEvent(QPaintEvent*)
 
     const QRect bar(0, 0, width(), TitleBarHeight);
     painter.setClipRect(bar);
+    // Between whole display scales the pictures are resampled: smoothly, they keep their lines.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, FLeftSection);
     painter.drawPixmap(
-        QRect(SectionWidth, 0, width() - 2 * SectionWidth, FMiddleSection.height()), FMiddleSection);
+        QRectF(SectionWidth, 0, width() - 2 * SectionWidth, FMiddleSection.deviceIndependentSize().height()),
+        FMiddleSection,
+        QRectF());
     painter.drawPixmap(width() - SectionWidth, 0, FRightSection);
 
     QFont font(QStringLiteral("Tahoma"));

@@ -31,6 +31,8 @@ void TsuiTitleBarButton::paintEvent(QPaintEvent*)
         return;
     }
     const QPixmap& picture = isDown() ? FPressed : FHovered ? FHover : FNormal;
+    // Between whole display scales the picture is resampled: smoothly, it keeps its lines.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, picture);
 }
 

@@ -1,6 +1,7 @@
 #include "unit1.h"
 
 #include "banner.h"
+#include "pngpicture.h"
 #include "puzzle.h"
 #include "puzzleoutside.h"
 #include "tahoma.h"
@@ -63,8 +64,9 @@ TForm1::TForm1(QWidget* parent)
     for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
         label->resize(label->sizeHint().width(), label->height());
 
-    QFile banner(QStringLiteral(":/pictures/banner.jpg"));
-    ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray());
+    int ratio = 1;
+    QFile banner(PictureFile(QStringLiteral(":/pictures/banner.jpg"), &ratio));
+    ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray(), ratio);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>()) {

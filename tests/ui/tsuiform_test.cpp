@@ -2,9 +2,12 @@
 // system would drive it. Pixels are read back from what the window last drew.
 #include "tsuiform.h"
 
+#include "devicepixels.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QMap>
 #include <QMenu>
 #include <QScreen>
 #include <QTest>
@@ -26,29 +29,38 @@ struct Step {
     QPoint pos;
 };
 
-// How many of the picture's opaque pixels the shot does not show at their logical places.
+// How many of the picture's opaque pixels the shot does not show at their places: exactly
+// where the display's pixels are the picture's own, nearly where the picture is resampled.
 int mismatches(const QImage& shot, qreal scale, QPoint topLeft, const QImage& picture)
 {
+    const qreal ratio = picture.devicePixelRatio();
+    const int tolerance = ratio == scale ? 0 : 40;
     int count = 0;
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb want = picture.pixel(x, y);
             if (qAlpha(want) != 255)
                 continue;
-            const QPoint device = (QPointF(topLeft + QPoint(x, y)) * scale).toPoint();
-            count += shot.pixel(device) != want ? 1 : 0;
+            const QPointF logical = QPointF(topLeft) + QPointF(x + 0.5, y + 0.5) / ratio;
+            const QRgb shown = shot.pixel(qFloor(logical.x() * scale), qFloor(logical.y() * scale));
+            count += qAbs(qRed(shown) - qRed(want)) > tolerance
+                    || qAbs(qGreen(shown) - qGreen(want)) > tolerance
+                    || qAbs(qBlue(shown) - qBlue(want)) > tolerance
+                ? 1
+                : 0;
         }
     }
     return count;
 }
 
+// How many logical pixels of the box show the colour at their middles.
 int pixelsOf(const QImage& shot, qreal scale, const QRect& box, QColor color)
 {
     int count = 0;
     for (int y = 0; y < box.height(); ++y) {
         for (int x = 0; x < box.width(); ++x) {
-            const QPoint device = (QPointF(box.topLeft() + QPoint(x, y)) * scale).toPoint();
-            count += shot.pixelColor(device) == color ? 1 : 0;
+            const QPointF middle = (QPointF(box.topLeft() + QPoint(x, y)) + QPointF(0.5, 0.5)) * scale;
+            count += shot.pixelColor(qFloor(middle.x()), qFloor(middle.y())) == color ? 1 : 0;
         }
     }
     return count;
@@ -81,6 +93,8 @@ private slots:
     void paintsGreyInsideBlackLine();
     void drawsTitleBarSections_data();
     void drawsTitleBarSections();
+    void frameLineAndBarAreWhole();
+    void closeButtonHasTwiceThePixels();
     void captionFollowsActivation();
     void showsWindowIconSharp_data();
     void showsWindowIconSharp();
@@ -183,12 +197,13 @@ void TsuiFormTest::paintsGreyInsideBlackLine()
     QFETCH(QColor, color);
     QVERIFY(showActive());
     const QImage image = shot();
-    QCOMPARE(image.size(), QSize(309, 534) * scale());
+    QCOMPARE(image.size(), (QSizeF(309, 534) * scale()).toSize());
     // Every device pixel of the logical one, so the line stays one logical pixel wide.
-    const QPoint device = (QPointF(place) * scale()).toPoint();
-    for (int dy = 0; dy < scale(); ++dy)
-        for (int dx = 0; dx < scale(); ++dx)
-            QCOMPARE(image.pixelColor(device + QPoint(dx, dy)), color);
+    const QRect device = devicePixels(QRect(place, QSize(1, 1)), scale());
+    QVERIFY(!device.isEmpty());
+    for (int y = device.top(); y <= device.bottom(); ++y)
+        for (int x = device.left(); x <= device.right(); ++x)
+            QCOMPARE(image.pixelColor(x, y), color);
 }
 
 void TsuiFormTest::drawsTitleBarSections_data()
@@ -209,11 +224,72 @@ void TsuiFormTest::drawsTitleBarSections()
     QFETCH(QString, section);
     QFETCH(QPoint, inPicture);
     QFETCH(QPoint, inWindow);
-    const QImage picture(QStringLiteral(":/pictures/titlebar-%1.png").arg(section));
+    if (!isWholeScale(scale()))
+        QSKIP("between whole scales the pictures are resampled");
+    const QImage picture = pictureForScale(QStringLiteral("titlebar-") + section, scale());
     QVERIFY(!picture.isNull());
     QVERIFY(showActive());
-    const QPoint device = (QPointF(inWindow) * scale()).toPoint();
-    QCOMPARE(shot().pixelColor(device), picture.pixelColor(inPicture));
+    const QImage image = shot();
+    // Each device pixel of the logical one shows its own pixel of the picture.
+    const int s = qRound(scale());
+    for (int dy = 0; dy < s; ++dy) {
+        const QPoint device = inWindow * s + QPoint(0, dy);
+        QCOMPARE(image.pixelColor(device), picture.pixelColor(inPicture * s + QPoint(0, dy)));
+    }
+}
+
+void TsuiFormTest::frameLineAndBarAreWhole()
+{
+    QVERIFY(showActive());
+    const QImage image = shot();
+    const QRgb black = qRgb(0, 0, 0);
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    for (int x = 0; x <= right; ++x) {
+        QCOMPARE(image.pixel(x, 0), black);
+        QCOMPARE(image.pixel(x, bottom), black);
+    }
+    for (int y = 0; y <= bottom; ++y) {
+        QCOMPARE(image.pixel(0, y), black);
+        QCOMPARE(image.pixel(right, y), black);
+    }
+
+    // Below the buttons the sections meet without a seam: from one device column to the next
+    // the bar changes by no more than its gentle sheen.
+    const QRect bar = devicePixels(QRect(1, 22, 307, TsuiForm::TitleBarHeight - 22), scale());
+    for (int y = bar.top(); y <= bar.bottom(); ++y) {
+        for (int x = bar.left() + 1; x <= bar.right(); ++x) {
+            const QRgb before = image.pixel(x - 1, y);
+            const QRgb here = image.pixel(x, y);
+            QVERIFY2(qAbs(qRed(here) - qRed(before)) <= 3 && qAbs(qGreen(here) - qGreen(before)) <= 3
+                    && qAbs(qBlue(here) - qBlue(before)) <= 3,
+                qPrintable(QStringLiteral("seam at device %1,%2").arg(x).arg(y)));
+        }
+    }
+}
+
+void TsuiFormTest::closeButtonHasTwiceThePixels()
+{
+    if (scale() < 2)
+        QSKIP("only a display of two device pixels to a logical one or more has them");
+    QVERIFY(showActive());
+    const QImage image = shot();
+    // Drawn from the picture for scale 2, not from the smaller one enlarged: the button is
+    // no pattern of flat blocks of 2 x 2 device pixels.
+    const QRect button = devicePixels(CloseButton, scale());
+    int flat = 0;
+    int blocks = 0;
+    for (int y = button.top(); y < button.bottom(); y += 2) {
+        for (int x = button.left(); x < button.right(); x += 2) {
+            const QRgb corner = image.pixel(x, y);
+            ++blocks;
+            flat += image.pixel(x + 1, y) == corner && image.pixel(x, y + 1) == corner
+                    && image.pixel(x + 1, y + 1) == corner
+                ? 1
+                : 0;
+        }
+    }
+    QVERIFY2(flat < blocks / 2, qPrintable(QStringLiteral("%1 of %2 blocks are flat").arg(flat).arg(blocks)));
 }
 
 void TsuiFormTest::captionFollowsActivation()
@@ -306,14 +382,19 @@ void TsuiFormTest::closeButtonFollowsPointer()
 
     const QImage image = shot();
     const QPoint topLeft = CloseButton.topLeft();
+    QMap<QString, int> wrong;
     for (const QString state : {"normal", "hover", "pressed"}) {
-        const QImage drawn(QStringLiteral(":/pictures/close-%1.png").arg(state));
+        const QImage drawn = pictureForScale(QStringLiteral("close-") + state, scale());
         QVERIFY2(!drawn.isNull(), qPrintable(state));
-        const int wrong = mismatches(image, scale(), topLeft, drawn.convertToFormat(QImage::Format_ARGB32));
-        if (state == picture)
-            QCOMPARE(wrong, 0);
+        wrong[state] = mismatches(image, scale(), topLeft, drawn);
+    }
+    // Where the picture is resampled, the one shown is the one the shot is nearest to.
+    const int shown = isWholeScale(scale()) ? 0 : wrong[picture];
+    for (auto state = wrong.cbegin(); state != wrong.cend(); ++state) {
+        if (state.key() == picture)
+            QCOMPARE(state.value(), shown);
         else
-            QVERIFY2(wrong > 0, qPrintable(state));
+            QVERIFY2(state.value() > shown, qPrintable(state.key()));
     }
 }
 

@@ -1,6 +1,7 @@
 // The game's window as start-up makes it, driven through its window handle as the window
 // system would drive it. Pixels are read back from what the window last drew.
 #include "banner.h"
+#include "devicepixels.h"
 #include "outside.h"
 #include "puzzle.h"
 #include "tpanel.h"
@@ -86,6 +87,7 @@ private slots:
     void drawsGreyFrameTilesAndBanner();
     void drawsEdgesBannerAndTextAtEveryScale();
     void textsUseTahomaAndFitTheirBoxes();
+    void textsAreWholeOnTheDisplay();
     void linkIsBlueTextIsBlack();
     void startBecomesResetBeforeTilesMove();
     void startMixesAndPlacesEveryTile();
@@ -265,44 +267,50 @@ void TForm1Test::drawsGreyFrameTilesAndBanner()
 
     const QImage shot = FWindow->grab().toImage();
     // Every device pixel of the logical pixel, so that edges stay sharp at any scale.
-    const int s = qRound(scale());
-    for (int dy = 0; dy < s; ++dy) {
-        for (int dx = 0; dx < s; ++dx)
-            QCOMPARE(shot.pixelColor(at.x() * s + dx, at.y() * s + dy).rgb(), color.rgb());
+    const QRect device = devicePixels(QRect(at, QSize(1, 1)), scale());
+    QVERIFY(!device.isEmpty());
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x)
+            QCOMPARE(shot.pixelColor(x, y).rgb(), color.rgb());
     }
 }
 
 void TForm1Test::drawsEdgesBannerAndTextAtEveryScale()
 {
     const QImage shot = FWindow->grab().toImage();
-    const int s = qRound(scale());
-    QCOMPARE(shot.size(), QSize(309, 534) * s);
+    QCOMPARE(shot.size(), (QSizeF(309, 534) * scale()).toSize());
 
     // The bevel's two lines and the tile's dark edges, at device resolution.
     const auto* panel = tile(1);
     const QColor dark = panel->palette().color(QPalette::Dark);
-    QCOMPARE(shot.pixel(100 * s, 320 * s + s - 1), FWindow->palette().color(QPalette::Dark).rgb());
-    QCOMPARE(shot.pixel((8 + 4 + 59) * s, (56 + 3 + 30) * s), dark.rgb());
-    QCOMPARE(shot.pixel((8 + 4 + 30) * s, (56 + 3 + 54) * s + s - 1), dark.rgb());
+    const auto at = [this](int x, int y) { return devicePixels(QRect(x, y, 1, 1), scale()); };
+    QCOMPARE(shot.pixel(at(100, 320).bottomLeft()), FWindow->palette().color(QPalette::Dark).rgb());
+    QCOMPARE(shot.pixel(at(8 + 4 + 59, 56 + 3 + 30).topLeft()), dark.rgb());
+    QCOMPARE(shot.pixel(at(8 + 4 + 30, 56 + 3 + 54).bottomLeft()), dark.rgb());
 
     // The banner is drawn at full size from the left edge; its last four columns are cut.
-    // Qt's own JPEG reader, not the program's, tells what the picture holds.
-    const QImage banner(QStringLiteral(":/pictures/banner.jpg"), "JPEG");
-    QCOMPARE(banner.size(), QSize(313, 132));
-    // The two readers may round a little differently; at a larger scale the picture is
-    // smoothed too.
-    const int tolerance = s == 1 ? 4 : 12;
+    // Above scale 1 it is the picture drawn for scale 2. Qt's own JPEG reader, not the
+    // program's, tells what the picture holds.
+    const int ratio = scale() > 1 ? 2 : 1;
+    const QImage banner(
+        ratio == 1 ? QStringLiteral(":/pictures/banner.jpg") : QStringLiteral(":/pictures/banner@2x.jpg"),
+        "JPEG");
+    QCOMPARE(banner.size(), QSize(313, 132) * ratio);
+    // The two readers may round a little differently; between whole scales the picture is
+    // resampled too.
+    const int tolerance = isWholeScale(scale()) ? 4 : 12;
     for (const QPoint p : {QPoint(1, 0), QPoint(1, 130), QPoint(150, 60), QPoint(307, 70)}) {
-        const QRgb shown = shot.pixel((QPoint(0, 402) + p) * s);
-        const QRgb drawn = banner.pixel(p);
+        const QRgb shown = shot.pixel(at(p.x(), 402 + p.y()).topLeft());
+        const QRgb drawn = banner.pixel(p * ratio);
         QVERIFY(qAbs(qRed(shown) - qRed(drawn)) <= tolerance
             && qAbs(qGreen(shown) - qGreen(drawn)) <= tolerance
             && qAbs(qBlue(shown) - qBlue(drawn)) <= tolerance);
     }
 
     // Text drawn for the screen's own pixels has detail finer than a logical pixel.
-    if (s == 1)
+    if (scale() < 2)
         return;
+    const int s = qRound(scale());
     const QRect heading = component<QLabel>(QStringLiteral("Label3"))->geometry();
     int finer = 0;
     for (int y = heading.top(); y <= heading.bottom(); ++y) {
@@ -347,16 +355,47 @@ void TForm1Test::textsUseTahomaAndFitTheirBoxes()
     }
 }
 
+void TForm1Test::textsAreWholeOnTheDisplay()
+{
+    // Glyphs drawn for the display's own pixels may run wider than the logical measures say:
+    // each label, given room to spare, draws its ink inside its own box, and the box stays
+    // inside the frame's line.
+    for (const QString& name :
+        {QStringLiteral("Label1"), QStringLiteral("Label2"), QStringLiteral("Label3")}) {
+        auto* label = component<QLabel>(name);
+        const QSize size = label->size();
+        QVERIFY2(QRect(1, 1, 307, 532).contains(label->geometry()), qPrintable(name));
+        label->resize(size + QSize(40, 0));
+        const QImage image = label->grab().toImage();
+        label->resize(size);
+        const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != background)
+                    ink |= QRect(x, y, 1, 1);
+            }
+        }
+        const QRect box = devicePixels(QRect(QPoint(0, 0), size), scale());
+        QVERIFY2(box.contains(ink),
+            qPrintable(QStringLiteral("%1: ink to %2,%3, box to %4,%5")
+                           .arg(name)
+                           .arg(ink.right())
+                           .arg(ink.bottom())
+                           .arg(box.right())
+                           .arg(box.bottom())));
+    }
+}
+
 void TForm1Test::linkIsBlueTextIsBlack()
 {
     const QImage shot = FWindow->grab().toImage();
-    const int s = qRound(scale());
     // colours NAME: the set of colours drawn in a label's box.
     const auto colours = [&](const QString& name) {
-        const QRect box = component<QLabel>(name)->geometry();
+        const QRect box = devicePixels(component<QLabel>(name)->geometry(), scale());
         QSet<QRgb> found;
-        for (int y = box.top() * s; y <= box.bottom() * s; ++y) {
-            for (int x = box.left() * s; x <= box.right() * s; ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x)
                 found.insert(shot.pixel(x, y) & RGB_MASK);
         }
         return found;
@@ -688,7 +727,7 @@ void TForm1Test::badBannerLeavesItEmpty()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray banner = file.readAll();
     auto* image = component<QLabel>(QStringLiteral("Image1"));
-    QCOMPARE(image->pixmap().size(), QSize(313, 132));
+    QCOMPARE(image->pixmap().deviceIndependentSize().toSize(), QSize(313, 132));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("banner")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
     ShowBanner(image, banner.left(banner.size() / 2));
