@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iterator>
@@ -42,6 +43,23 @@ constexpr uid_t Nobody = 65534;
 std::ptrdiff_t OpenDescriptors()
 {
     return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+}
+
+sockaddr_un Address(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // A path too long for an address is cut: nobody listens at what is left.
+    std::copy_n(
+        name.begin(), std::min<qsizetype>(name.size(), sizeof address.sun_path - 1), address.sun_path);
+    return address;
+}
+
+const sockaddr* AsAddress(const sockaddr_un& address)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
+    return reinterpret_cast<const sockaddr*>(&address);
 }
 
 class Guard : public testing::Test {
@@ -328,13 +346,9 @@ TEST_F(Guard, NoDescriptorOutlivesItsPeerOrTheGuard)
 TEST_F(Guard, APeerThatHangsUpMidMessageIsDroppedAtOnce)
 {
     HoldName();
-    const QByteArray path = QFile::encodeName(SocketPath());
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::copy(path.begin(), path.end(), address.sun_path);
+    const sockaddr_un address = Address(SocketPath());
     const int quitter = socket(AF_UNIX, SOCK_STREAM, 0);
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
-    ASSERT_EQ(connect(quitter, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(connect(quitter, AsAddress(address), sizeof address), 0);
     const std::string half = FormatHandOver({}).substr(0, 10);
     ASSERT_EQ(send(quitter, half.data(), half.size(), 0), static_cast<ssize_t>(half.size()));
     ASSERT_EQ(shutdown(quitter, SHUT_WR), 0);
@@ -395,21 +409,6 @@ int ExitStatus(pid_t child)
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-sockaddr_un Address(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::copy(name.begin(), name.end(), address.sun_path);
-    return address;
-}
-
-const sockaddr* AsAddress(const sockaddr_un& address)
-{
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
-    return reinterpret_cast<const sockaddr*>(&address);
-}
-
 // Waits for the other end to hang up: 1 when something came first, else 0.
 int HeardSomething(int fd)
 {
@@ -424,6 +423,8 @@ protected:
         Guard::SetUp();
         if (geteuid() != 0)
             GTEST_SKIP() << "only root can run a process as another user";
+        if (ExitStatus(AsNobody([] { return 0; })) != 0)
+            GTEST_SKIP() << "could not switch to another user";
     }
 };
 
