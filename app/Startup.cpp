@@ -4,6 +4,7 @@
 #include "JustOne.h"
 #include "SessionBus.h"
 #include "SessionPlatform.h"
+#include "connectfailure.h"
 #include "pngpicture.h"
 #include "unit1.h"
 
@@ -25,7 +26,9 @@ int RunApplication(int argc, char* argv[], const QString& title)
     const THandOver launch = LaunchTokens();
     SkipSilentSessionBus();
     AskForSessionPlatform(argc, argv);
+    WatchConnect(argc, argv, title);
     TApplication application(argc, argv);
+    EndConnectWatch();
     ForgetSessionPlatform();
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setApplicationDisplayName(title);

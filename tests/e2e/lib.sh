@@ -18,6 +18,7 @@ E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quindle-e2e.XXXXXX")
 E2E_PIDS=()
 GAME_PID=
 GAME_LOG=
+WM_PID=
 
 e2e_cleanup() {
     local pid
@@ -56,16 +57,25 @@ e2e_wait_until() {
     done
 }
 
-# e2e_start_display [--no-wm]: a fresh X server on a free display, 1280×1024, with openbox
-# managing windows unless --no-wm is given. Exports DISPLAY.
-e2e_start_display() {
-    local fifo="$E2E_TMP/displayfd"
+# e2e_start_xvfb: an X server on a free display, 1280×1024; sets XVFB_DISPLAY to its name
+# and XVFB_PID.
+e2e_start_xvfb() {
+    local fifo
+    fifo=$(mktemp -u "$E2E_TMP/displayfd.XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
-    E2E_PIDS+=($!)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$fifo.log" 2>&1 &
+    XVFB_PID=$!
+    E2E_PIDS+=("$XVFB_PID")
     local display
-    read -r -t 20 display <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-    export DISPLAY=":$display"
+    read -r -t 20 display <"$fifo" || e2e_fail "Xvfb did not start: $(cat "$fifo.log")"
+    XVFB_DISPLAY=":$display"
+}
+
+# e2e_start_display [--no-wm]: a fresh X server on a free display, with openbox managing
+# windows unless --no-wm is given. Exports DISPLAY; sets WM_PID to openbox's process.
+e2e_start_display() {
+    e2e_start_xvfb
+    export DISPLAY=$XVFB_DISPLAY
     unset WAYLAND_DISPLAY XDG_SESSION_TYPE
     # Each test gets a runtime directory of its own, so copies of the program in parallel
     # tests never meet.
@@ -75,7 +85,8 @@ e2e_start_display() {
 
     if [ "${1:-}" != "--no-wm" ]; then
         openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
-        E2E_PIDS+=($!)
+        WM_PID=$!
+        E2E_PIDS+=("$WM_PID")
         e2e_wait_until 20 xprop -root -notype _NET_SUPPORTING_WM_CHECK \
             || e2e_fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
         # _NET_SUPPORTING_WM_CHECK is set once openbox manages the screen.
@@ -172,4 +183,12 @@ e2e_active_window() {
 # e2e_expect NAME ACTUAL EXPECTED
 e2e_expect() {
     [ "$2" = "$3" ] || e2e_fail "$1: got '$2', expected '$3'"
+}
+
+# e2e_cpu_ms PID: the CPU time process PID has used so far, user and system, in milliseconds.
+e2e_cpu_ms() {
+    local fields
+    read -r -a fields <"/proc/$1/stat"
+    # The name in parentheses has no spaces here; fields 14 and 15 are in clock ticks.
+    echo $(((fields[13] + fields[14]) * 1000 / $(getconf CLK_TCK)))
 }
