@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int TextPixels = 11;
+// The black line the skin draws round the window.
+constexpr int FrameWidth = 1;
 
 // Tells screen readers where the tile stands; they hear of the change.
 void DescribePlace(QWidget* tile)
@@ -60,9 +62,18 @@ TForm1::TForm1(QWidget* parent)
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(size());
     setGeometry(FirstPlace(size(), screen()));
-    // Labels take the width of their text, as they did where the form was drawn.
-    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3})
+    // Labels take the width of their text, as they did where the form was drawn. Another face
+    // in place of a missing Tahoma may run wider: such a text is set smaller until it stands
+    // inside the window's frame.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3}) {
+        const int room = width() - FrameWidth - label->x();
+        QFont font = label->font();
+        while (label->sizeHint().width() > room && font.pixelSize() > 1) {
+            font.setPixelSize(font.pixelSize() - 1);
+            label->setFont(font);
+        }
         label->resize(label->sizeHint().width(), label->height());
+    }
 
     int ratio = 1;
     QFile banner(PictureFile(QStringLiteral(":/pictures/banner.jpg"), &ratio));
