@@ -15,7 +15,17 @@ void TApplication::SetShowMainForm(bool value)
     FShowMainForm = value;
 }
 
-void TApplication::Terminate()
+void TApplication::Terminate(int status)
 {
-    QMetaObject::invokeMethod(this, &QCoreApplication::quit, Qt::QueuedConnection);
+    // quit() closes the windows before the loop ends, as closing the main window does; exit()
+    // only ends the loop, which a copy that never showed its window may do.
+    QMetaObject::invokeMethod(
+        this,
+        [status] {
+            if (status == 0)
+                QCoreApplication::quit();
+            else
+                QCoreApplication::exit(status);
+        },
+        Qt::QueuedConnection);
 }

@@ -15,9 +15,9 @@ public:
     bool ShowMainForm() const;
     void SetShowMainForm(bool value);
 
-    // Asks the application to end. The request is queued, so an event loop that has not
-    // started yet ends as soon as it starts.
-    void Terminate();
+    // Asks the application to end with the exit status given. The request is queued, so an
+    // event loop that has not started yet ends as soon as it starts.
+    void Terminate(int status = 0);
 
 private:
     bool FShowMainForm = true;

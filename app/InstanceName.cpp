@@ -10,19 +10,27 @@ constexpr qsizetype DigestBytes = 8;
 
 } // namespace
 
-QString DisplayName(const QString& platform, const QString& x11Display, const QString& waylandDisplay)
+QString DisplayName(const QString& platform, const QString& x11Display, const QString& waylandDisplay,
+    const QString& runtimeDir)
 {
     if (platform == QLatin1String("xcb")) {
-        QString display = x11Display;
-        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
-        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon + 1);
-        if (colon >= 0 && dot > colon)
-            display.truncate(dot);
-        return QStringLiteral("x11:") + display;
+        // [protocol/][host]:display[.screen]; a local server is reached the same way with or
+        // without "unix" for its host or protocol.
+        const qsizetype colon = x11Display.lastIndexOf(QLatin1Char(':'));
+        if (colon < 0)
+            return QStringLiteral("x11:") + x11Display;
+        QString host = x11Display.left(colon);
+        if (host == QLatin1String("unix") || host == QLatin1String("unix/"))
+            host.clear();
+        const QString number = x11Display.mid(colon + 1).section(QLatin1Char('.'), 0, 0);
+        return QStringLiteral("x11:") + host + QLatin1Char(':') + number;
     }
-    if (platform == QLatin1String("wayland"))
+    if (platform == QLatin1String("wayland")) {
+        // The compositor's socket: a name without a slash lies in the runtime directory.
+        const QString socket = waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay;
         return QStringLiteral("wayland:")
-            + (waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : waylandDisplay);
+            + (socket.startsWith(QLatin1Char('/')) ? socket : runtimeDir + QLatin1Char('/') + socket);
+    }
     return platform;
 }
 

@@ -4,9 +4,12 @@
 
 #include <QString>
 
-// The display a copy runs on, as one string: the platform with the X11 or Wayland display
-// name Qt connects to. The X11 screen number is left out: all screens are one desktop.
-QString DisplayName(const QString& platform, const QString& x11Display, const QString& waylandDisplay);
+// The display a copy runs on, as one string: the platform with the display Qt connected to.
+// For X11 that is the display's name with the screen number left out (all screens are one
+// desktop) and a local host written one way; for Wayland the compositor's socket, where a
+// bare name lies in runtimeDir.
+QString DisplayName(const QString& platform, const QString& x11Display, const QString& waylandDisplay,
+    const QString& runtimeDir);
 
 // A file name, safe in any directory and short enough for a socket path: the title's letters
 // and digits, then a digest of the whole title (at most 255 characters of it) and the display.

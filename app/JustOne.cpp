@@ -8,12 +8,13 @@
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QSocketNotifier>
-#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -28,22 +29,35 @@ constexpr int AnswerTimeoutMs = 5000;
 // A peer that has not sent a whole message by then is dropped.
 constexpr int PeerTimeoutMs = 1000;
 // More peers at once than this are no second copies starting: each newcomer then drops the
-// oldest, so that a crowd cannot use up the descriptors the listener accepts with (while
-// accepting fails, the waiting connections wake it again and again) while a copy that has
-// just started still gets in.
+// oldest, so that a crowd cannot use up the descriptors the listener accepts with while a
+// copy that has just started still gets in. With few descriptors allowed, fewer peers: a
+// quarter of them.
 constexpr qsizetype MaxPeers = 16;
+constexpr int DescriptorsPerPeer = 4;
+// With no descriptor left and no peer to make room, the listener rests this long: the
+// connection it cannot take would wake it again at once.
+constexpr int ListenerRestMs = 100;
+// After bringing the window forward, further hand-overs within this time are gathered into
+// one, for the latest launch: each costs the window manager a raise, an activation and the
+// launch's startup messages, and a flood of them keeps it busy long after.
+constexpr int ForwardPauseMs = 250;
 
-QString SocketPath(const QString& dir, const QString& name)
+QByteArray SocketPath(const QByteArray& dir, const QByteArray& name)
 {
-    return dir + QLatin1Char('/') + name + QStringLiteral(".socket");
+    return dir + '/' + name + ".socket";
+}
+
+void Report(const QString& what)
+{
+    const QByteArray line
+        = (QCoreApplication::applicationName() + QStringLiteral(": ") + what + QLatin1Char('\n'))
+              .toLocal8Bit();
+    std::fputs(line.constData(), stderr);
 }
 
 void ReportGuardOff(const QString& reason)
 {
-    const QByteArray line = (QCoreApplication::applicationName()
-        + QStringLiteral(": starting without the single-instance guard: ") + reason + QLatin1Char('\n'))
-                                .toLocal8Bit();
-    std::fputs(line.constData(), stderr);
+    Report(QStringLiteral("starting without the single-instance guard: ") + reason);
 }
 
 // Stops watching the socket and closes it; the notifier itself goes once control is back in
@@ -94,19 +108,27 @@ void TXJustOne::SetLaunchTokens(const THandOver& tokens)
 
 void TXJustOne::Loaded()
 {
+    // The runtime directory as the session named it, byte for byte. Qt's own reading of it
+    // decodes the name, and puts a directory of its own elsewhere in place of an unfit one,
+    // where another user may have made it first.
+    const QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
     const QString display = DisplayName(QGuiApplication::platformName(),
-        qEnvironmentVariable("DISPLAY"),
-        qEnvironmentVariable("WAYLAND_DISPLAY"));
-    const QString name = InstanceName(QCoreApplication::applicationName(), display);
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        X11DisplayName(),
+        qEnvironmentVariable("WAYLAND_DISPLAY"),
+        QString::fromLocal8Bit(dir));
+    const QByteArray name = InstanceName(QCoreApplication::applicationName(), display).toLatin1();
     FChecked = false;
     if (!Claim(dir, name)) {
         emit AlreadyExist(this);
-        if (FSwitchToPrevious)
-            HandOver(SocketPath(dir, name));
+        // This copy never shows its window, answered or not: a copy that does not answer may
+        // still be running, stopped for a while.
+        const bool answered = !FSwitchToPrevious || HandOver(SocketPath(dir, name));
+        if (!answered)
+            Report(QStringLiteral(
+                "another copy is running but did not answer; it was not brought to the front"));
         if (auto* application = qobject_cast<TApplication*>(QCoreApplication::instance())) {
             application->SetShowMainForm(false);
-            application->Terminate();
+            application->Terminate(answered ? 0 : 1);
         }
     }
     FChecked = true;
@@ -114,9 +136,9 @@ void TXJustOne::Loaded()
 
 // False when another copy holds the name. A guard that cannot be set up for any other
 // reason must not keep the game from starting: this copy then runs without it.
-bool TXJustOne::Claim(const QString& dir, const QString& name)
+bool TXJustOne::Claim(const QByteArray& dir, const QByteArray& name)
 {
-    const TLockFile lock = ClaimLockFile(dir, name + QStringLiteral(".lock"));
+    const TLockFile lock = ClaimLockFile(dir, name + ".lock");
     if (lock.Claim == TClaim::Held)
         return false;
     if (lock.Claim == TClaim::Failed) {
@@ -131,7 +153,7 @@ bool TXJustOne::Claim(const QString& dir, const QString& name)
     return true;
 }
 
-bool TXJustOne::Listen(const QString& path)
+bool TXJustOne::Listen(const QByteArray& path)
 {
     // Holding the lock proves that no other copy listens there: what is left is a crashed
     // copy's socket.
@@ -143,45 +165,61 @@ bool TXJustOne::Listen(const QString& path)
         return false;
     }
     FSocketPath = path;
+    FMaxPeers = std::clamp<qsizetype>(DescriptorLimit() / DescriptorsPerPeer, 1, MaxPeers);
     FServer = new QSocketNotifier(listener, QSocketNotifier::Read, this);
     connect(FServer, &QSocketNotifier::activated, this, &TXJustOne::Accept);
+    FForwardPause = new QTimer(this);
+    FForwardPause->setSingleShot(true);
+    FForwardPause->setInterval(ForwardPauseMs);
+    connect(FForwardPause, &QTimer::timeout, this, [this] {
+        if (FPendingForward) {
+            BringForward(*FPendingForward);
+            FPendingForward.reset();
+            FForwardPause->start();
+        }
+    });
     return true;
 }
 
-void TXJustOne::HandOver(const QString& path) const
+bool TXJustOne::HandOver(const QByteArray& path) const
 {
     const QDeadlineTimer deadline(ConnectRetryMs);
-    while (!TryHandOver(path) && !deadline.hasExpired())
+    std::optional<bool> answered;
+    while (!(answered = TryHandOver(path)) && !deadline.hasExpired())
         QThread::msleep(ConnectPauseMs);
+    return answered.value_or(false);
 }
 
-// False when nobody listens yet.
-bool TXJustOne::TryHandOver(const QString& path) const
+// Whether the running copy answered; none when nobody listens yet.
+std::optional<bool> TXJustOne::TryHandOver(const QByteArray& path) const
 {
     const int fd = ConnectLocal(path);
     if (fd < 0)
-        return false;
-    // Only the user's own copy may hear the tokens. The answer only says that the message
-    // arrived: this copy ends either way.
+        return std::nullopt;
+    // Only the user's own copy may hear the tokens.
     std::string answer;
     if (PeerIsThisUser(fd) && SendLocal(fd, FormatHandOver(FLaunch), AnswerTimeoutMs))
         ReceiveLocal(fd, answer, HandOverAnswer.size(), AnswerTimeoutMs);
     CloseLocal(fd);
-    return true;
+    return answer == HandOverAnswer;
 }
 
 void TXJustOne::Accept()
 {
     // One connection each time the listener wakes, so that a crowd of peers cannot hold up
     // the window's own events.
-    const int fd = AcceptLocal(static_cast<int>(FServer->socket()));
-    if (fd < 0)
+    bool outOfDescriptors = false;
+    const int fd = AcceptLocal(static_cast<int>(FServer->socket()), outOfDescriptors);
+    if (fd < 0) {
+        if (outOfDescriptors)
+            MakeRoom();
         return;
+    }
     if (!PeerIsThisUser(fd)) {
         CloseLocal(fd);
         return;
     }
-    if (FPeers.size() == MaxPeers)
+    if (FPeers.size() >= FMaxPeers)
         Drop(FPeers.constFirst());
     auto* peer = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     FPeers.append(peer);
@@ -194,6 +232,18 @@ void TXJustOne::Accept()
     timeout->setSingleShot(true);
     connect(timeout, &QTimer::timeout, this, [this, peer] { Drop(peer); });
     timeout->start(PeerTimeoutMs);
+}
+
+// No descriptor is left for the connection waiting: the oldest peer makes room for it, or
+// with none the listener rests, instead of waking again at once.
+void TXJustOne::MakeRoom()
+{
+    if (!FPeers.isEmpty()) {
+        Drop(FPeers.constFirst());
+        return;
+    }
+    FServer->setEnabled(false);
+    QTimer::singleShot(ListenerRestMs, FServer, [server = FServer] { server->setEnabled(true); });
 }
 
 void TXJustOne::Drop(QSocketNotifier* peer)
@@ -214,7 +264,12 @@ void TXJustOne::Receive(QSocketNotifier* peer, std::string& received)
     }
     SendLocal(static_cast<int>(peer->socket()), HandOverAnswer, 0);
     Drop(peer);
+    if (FForwardPause->isActive()) {
+        FPendingForward = parse.Message;
+        return;
+    }
     BringForward(parse.Message);
+    FForwardPause->start();
 }
 
 void TXJustOne::BringForward(const THandOver& tokens) const

@@ -9,12 +9,15 @@
 
 #include "handover.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 
+#include <optional>
 #include <string>
 
 class QSocketNotifier;
+class QTimer;
 
 class TXJustOne : public QObject {
     Q_OBJECT
@@ -40,11 +43,12 @@ signals:
     void AlreadyExist(TXJustOne* sender);
 
 private:
-    bool Claim(const QString& dir, const QString& name);
-    bool Listen(const QString& path);
-    void HandOver(const QString& path) const;
-    bool TryHandOver(const QString& path) const;
+    bool Claim(const QByteArray& dir, const QByteArray& name);
+    bool Listen(const QByteArray& path);
+    bool HandOver(const QByteArray& path) const;
+    std::optional<bool> TryHandOver(const QByteArray& path) const;
     void Accept();
+    void MakeRoom();
     void Drop(QSocketNotifier* peer);
     void Receive(QSocketNotifier* peer, std::string& received);
     void BringForward(const THandOver& tokens) const;
@@ -53,7 +57,10 @@ private:
     int FMutex = -1; // the lock file; open while this copy is the running one
     bool FChecked = false;
     THandOver FLaunch;
-    QString FSocketPath;
+    QByteArray FSocketPath;
     QSocketNotifier* FServer = nullptr; // watches the socket listening at FSocketPath
     QList<QSocketNotifier*> FPeers; // each watches a connection not yet dropped, oldest first
+    qsizetype FMaxPeers = 0;
+    QTimer* FForwardPause = nullptr; // runs while hand-overs are gathered
+    std::optional<THandOver> FPendingForward; // the latest launch gathered meanwhile
 };

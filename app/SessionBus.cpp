@@ -40,7 +40,7 @@ TBusSocket BusSocket(const QByteArray& address)
 void SkipSilentSessionBus()
 {
     const TBusSocket socket = BusSocket(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
-    const int fd = !socket.Path.isEmpty() ? ConnectLocal(QString::fromLocal8Bit(socket.Path))
+    const int fd = !socket.Path.isEmpty() ? ConnectLocal(socket.Path)
         : !socket.Abstract.isEmpty()      ? ConnectAbstract(socket.Abstract)
                                           : -1;
     // A bus that cannot be reached is given up on as fast by Qt.

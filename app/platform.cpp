@@ -1,7 +1,6 @@
 #include "platform.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -9,10 +8,12 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,36 +21,45 @@
 
 namespace {
 
-QString SystemError(const QString& what)
+QString SystemError(const QByteArray& path)
 {
-    return what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return QString::fromLocal8Bit(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
-// Empty when fd is a directory (or a regular file) of this user's that nobody else may
-// write to, else why not.
-QString CheckOwned(int fd, const QString& path, bool directory)
+QString Shown(const QByteArray& path)
+{
+    return QString::fromLocal8Bit(path);
+}
+
+// Empty when fd is a directory (or a regular file with no other name) of this user's that
+// nobody else may write to, else why not.
+QString CheckOwned(int fd, const QByteArray& path, bool directory)
 {
     struct stat status {};
     if (fstat(fd, &status) != 0)
         return SystemError(path);
     if (directory ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode))
-        return path
+        return Shown(path)
             + (directory ? QStringLiteral(" is not a directory") : QStringLiteral(" is not a regular file"));
     if (status.st_uid != geteuid())
-        return path + QStringLiteral(" belongs to another user");
+        return Shown(path) + QStringLiteral(" belongs to another user");
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return path + QStringLiteral(" is writable by other users");
+        return Shown(path) + QStringLiteral(" is writable by other users");
+    // A hard link would let whoever made it hold the lock through a file of their own choosing.
+    if (!directory && status.st_nlink != 1)
+        return Shown(path) + QStringLiteral(" has other names (hard links)");
     return {};
 }
 
 // The directory, opened for openat; -1 with error set when it is not fit for the lock.
-int OpenPrivateDir(const QString& dir, QString& error)
+int OpenPrivateDir(const QByteArray& dir, QString& error)
 {
-    if (dir.isEmpty()) {
-        error = QStringLiteral("no runtime directory");
+    if (!dir.startsWith('/')) {
+        error = dir.isEmpty() ? QStringLiteral("no runtime directory")
+                              : Shown(dir) + QStringLiteral(" is not an absolute path");
         return -1;
     }
-    const int fd = open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = SystemError(dir);
         return -1;
@@ -63,14 +73,13 @@ int OpenPrivateDir(const QString& dir, QString& error)
 }
 
 // The socket address of path; false when path is too long for one.
-bool LocalAddress(const QString& path, sockaddr_un& address)
+bool LocalAddress(const QByteArray& path, sockaddr_un& address)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (static_cast<std::size_t>(name.size()) >= sizeof address.sun_path)
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
         return false;
     address = {};
     address.sun_family = AF_UNIX;
-    std::copy(name.begin(), name.end(), std::begin(address.sun_path));
+    std::copy(path.begin(), path.end(), std::begin(address.sun_path));
     return true;
 }
 
@@ -98,7 +107,7 @@ bool Wait(int fd, short events, const QDeadlineTimer& deadline)
 
 } // namespace
 
-QString CheckPrivateDir(const QString& dir)
+QString CheckPrivateDir(const QByteArray& dir)
 {
     QString error;
     const int fd = OpenPrivateDir(dir, error);
@@ -107,17 +116,15 @@ QString CheckPrivateDir(const QString& dir)
     return error;
 }
 
-TLockFile ClaimLockFile(const QString& dir, const QString& name)
+TLockFile ClaimLockFile(const QByteArray& dir, const QByteArray& name)
 {
     TLockFile lock;
     const int dirFd = OpenPrivateDir(dir, lock.Error);
     if (dirFd < 0)
         return lock;
-    const QString path = dir + QLatin1Char('/') + name;
-    const int fd = openat(dirFd,
-        QFile::encodeName(name).constData(),
-        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-        S_IRUSR | S_IWUSR);
+    const QByteArray path = dir + '/' + name;
+    const int fd
+        = openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
     if (fd < 0)
         lock.Error = SystemError(path);
     close(dirFd);
@@ -153,11 +160,11 @@ bool PeerIsThisUser(qintptr socketDescriptor)
         && size == sizeof peer && peer.uid == geteuid();
 }
 
-int ListenLocal(const QString& path, QString& error)
+int ListenLocal(const QByteArray& path, QString& error)
 {
     sockaddr_un address{};
     if (!LocalAddress(path, address)) {
-        error = path + QStringLiteral(": the name is too long for a socket");
+        error = Shown(path) + QStringLiteral(": the name is too long for a socket");
         return -1;
     }
     const int fd = LocalSocket();
@@ -165,9 +172,12 @@ int ListenLocal(const QString& path, QString& error)
         error = SystemError(path);
         return -1;
     }
-    // Nobody can connect before listen(), so the socket is made this user's alone first.
+    // The socket file is made this user's alone as bind creates it: setting its mode by name
+    // afterwards would follow whatever stood at that name by then.
+    const mode_t umasked = umask(S_IRWXG | S_IRWXO | S_IXUSR);
     const bool bound = bind(fd, AsAddress(address), sizeof address) == 0;
-    if (bound && chmod(address.sun_path, S_IRUSR | S_IWUSR) == 0 && listen(fd, SOMAXCONN) == 0)
+    umask(umasked);
+    if (bound && listen(fd, SOMAXCONN) == 0)
         return fd;
     error = SystemError(path);
     if (bound)
@@ -176,12 +186,22 @@ int ListenLocal(const QString& path, QString& error)
     return -1;
 }
 
-int AcceptLocal(int listener)
+int AcceptLocal(int listener, bool& outOfDescriptors)
 {
-    return accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    outOfDescriptors = fd < 0 && (errno == EMFILE || errno == ENFILE);
+    return fd;
 }
 
-int ConnectLocal(const QString& path)
+int DescriptorLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, std::numeric_limits<int>::max()));
+}
+
+int ConnectLocal(const QByteArray& path)
 {
     sockaddr_un address{};
     if (!LocalAddress(path, address))
@@ -232,9 +252,9 @@ void CloseLocal(int fd)
     close(fd);
 }
 
-void RemoveLocal(const QString& path)
+void RemoveLocal(const QByteArray& path)
 {
-    unlink(QFile::encodeName(path).constData());
+    unlink(path.constData());
 }
 
 int ConnectAbstract(const QByteArray& name)

@@ -3,6 +3,7 @@
 // credentials.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,12 +24,16 @@ struct TLockFile {
     QString Error;
 };
 
-// Empty when dir is a directory owned by this user that nobody else may write to, else why not.
-QString CheckPrivateDir(const QString& dir);
+// Paths are bytes as the kernel takes them, whatever their encoding.
+
+// Empty when dir is an absolute path to a directory owned by this user that nobody else may
+// write to, else why not.
+QString CheckPrivateDir(const QByteArray& dir);
 
 // Checks dir, opens (or creates, mode 0600) the regular file name inside it without following
-// a symbolic link, checks that it is this user's, and tries an exclusive lock on it.
-TLockFile ClaimLockFile(const QString& dir, const QString& name);
+// a symbolic link, checks that it is this user's and has no other name, and tries an
+// exclusive lock on it.
+TLockFile ClaimLockFile(const QByteArray& dir, const QByteArray& name);
 
 // Closing the file releases the lock. The file itself stays: deleting it would let two
 // processes lock two different files of the same name.
@@ -40,13 +45,17 @@ bool PeerIsThisUser(qintptr socketDescriptor);
 // A socket listening at path that only this user may connect to, or -1 with error set (and
 // no socket of its own left at path). Connections to it and from it are non-blocking and
 // close-on-exec.
-int ListenLocal(const QString& path, QString& error);
+int ListenLocal(const QByteArray& path, QString& error);
 
-// The next connection waiting on the listener, or -1 when none is.
-int AcceptLocal(int listener);
+// The next connection waiting on the listener, or -1 when none is or when there is no
+// descriptor left for it (outOfDescriptors says which).
+int AcceptLocal(int listener, bool& outOfDescriptors);
+
+// How many descriptors this process may have open at once.
+int DescriptorLimit();
 
 // A connection to whoever listens at path, or -1 when nobody does (yet).
-int ConnectLocal(const QString& path);
+int ConnectLocal(const QByteArray& path);
 
 // Appends what arrives on the connection to bytes until they hold limit bytes or waitMs have
 // passed (0: only what has arrived already). False once the peer has hung up or the
@@ -60,7 +69,7 @@ bool SendLocal(int fd, std::string_view bytes, int waitMs);
 void CloseLocal(int fd);
 
 // Removes the socket file at path, if any.
-void RemoveLocal(const QString& path);
+void RemoveLocal(const QByteArray& path);
 
 // A connection to whoever listens at the abstract socket name, or -1 when nobody does.
 int ConnectAbstract(const QByteArray& name);

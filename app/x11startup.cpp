@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include <X11/Xlib.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -13,7 +14,7 @@
 
 namespace {
 
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
 {
     xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection,
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
@@ -44,8 +45,8 @@ void SendRemove(xcb_connection_t* connection, xcb_window_t root, const std::stri
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 8;
     event.window = root;
-    event.type = Atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = Atom(connection, "_NET_STARTUP_INFO");
+    event.type = InternAtom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = InternAtom(connection, "_NET_STARTUP_INFO");
     const std::size_t length = message.size() + 1;
     for (std::size_t sent = 0; sent < length; sent += sizeof event.data.data8) {
         std::memset(event.data.data8, 0, sizeof event.data.data8);
@@ -72,7 +73,7 @@ void CompleteLaunchOnX11(QWidget* window, const std::string& startupId)
         event.response_type = XCB_CLIENT_MESSAGE;
         event.format = 32;
         event.window = static_cast<xcb_window_t>(window->winId());
-        event.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+        event.type = InternAtom(connection, "_NET_ACTIVE_WINDOW");
         event.data.data32[0] = 1; // asked for by an application
         event.data.data32[1] = *time;
         SendToRoot(connection,
@@ -81,4 +82,12 @@ void CompleteLaunchOnX11(QWidget* window, const std::string& startupId)
             event);
     }
     xcb_flush(connection);
+}
+
+QString X11DisplayName()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    Display* display = x11 != nullptr ? x11->display() : nullptr;
+    // Xlib keeps the name it opened, with DISPLAY already put in for a name not given.
+    return display != nullptr ? QString::fromLocal8Bit(DisplayString(display)) : QString();
 }

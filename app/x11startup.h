@@ -4,6 +4,8 @@
 // activate the running copy.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 class QWidget;
@@ -11,3 +13,7 @@ class QWidget;
 // Ends the launch the startup id names, and asks the window manager to activate window as
 // of the launch's time. Does nothing off X11 or without an id.
 void CompleteLaunchOnX11(QWidget* window, const std::string& startupId);
+
+// The name of the X11 display Qt connected to, whether it came from DISPLAY or from the
+// -display option; empty off X11.
+QString X11DisplayName();

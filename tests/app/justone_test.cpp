@@ -106,11 +106,11 @@ protected:
     }
 
     // Waits, handling this process's events, until the probe ends; returns what it printed.
-    static QString Finish(QProcess& probe)
+    static QString Finish(QProcess& probe, int status = 0)
     {
         EXPECT_TRUE(QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, WaitMs));
         EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(probe.exitCode(), 0);
+        EXPECT_EQ(probe.exitCode(), status);
         return QString::fromLocal8Bit(probe.readAllStandardOutput());
     }
 
@@ -216,16 +216,18 @@ TEST_F(Guard, TenCopiesStartedAtOnceLeaveOne)
     EXPECT_EQ(running->exitCode(), 0);
 }
 
-TEST_F(Guard, ASecondCopyFindingNobodyListeningRetriesBrieflyThenEnds)
+TEST_F(Guard, ASecondCopyFindingNobodyListeningRetriesBrieflyThenFails)
 {
-    const TLockFile lock
-        = ClaimLockFile(Runtime.path(), QFileInfo(Name()).fileName() + QStringLiteral(".lock"));
+    const TLockFile lock = ClaimLockFile(
+        QFile::encodeName(Runtime.path()), QFile::encodeName(QFileInfo(Name()).fileName()) + ".lock");
     ASSERT_EQ(lock.Claim, TClaim::Claimed);
     QElapsedTimer elapsed;
     elapsed.start();
     auto probe = StartProbe();
-    EXPECT_EQ(Finish(*probe), QStringLiteral("already exist\nhanded over\n"));
+    EXPECT_EQ(Finish(*probe, 1), QStringLiteral("already exist\nhanded over\n"));
     EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_EQ(probe->readAllStandardError(),
+        "Quindle probe: another copy is running but did not answer; it was not brought to the front\n");
     ReleaseLockFile(lock.Fd);
 }
 
@@ -465,8 +467,8 @@ TEST_F(OtherUser, IsNotHeardByTheRunningCopy)
 
 TEST_F(OtherUser, ListeningInTheRunningCopysPlaceHearsNothingFromASecondCopy)
 {
-    const TLockFile lock
-        = ClaimLockFile(Runtime.path(), QFileInfo(Name()).fileName() + QStringLiteral(".lock"));
+    const TLockFile lock = ClaimLockFile(
+        QFile::encodeName(Runtime.path()), QFile::encodeName(QFileInfo(Name()).fileName()) + ".lock");
     ASSERT_EQ(lock.Claim, TClaim::Claimed);
     const sockaddr_un address = Address(SocketPath());
     int ready[2] = {-1, -1};

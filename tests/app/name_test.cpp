@@ -24,11 +24,16 @@ void PrintTo(const TDisplay& c, std::ostream* os)
 const TDisplay Displays[] = {
     {"xcb", ":0", "", "x11::0"},
     {"xcb", ":0.1", "", "x11::0"},
+    {"xcb", "unix:0", "", "x11::0"},
+    {"xcb", "unix:0.0", "", "x11::0"},
+    {"xcb", "unix/:0", "", "x11::0"},
     {"xcb", "localhost:10.0", "wayland-0", "x11:localhost:10"},
     {"xcb", "host.example:1", "", "x11:host.example:1"},
-    {"wayland", ":0", "wayland-1", "wayland:wayland-1"},
-    {"wayland", "", "", "wayland:wayland-0"},
-    {"wayland", "", "/run/user/1000/wayland-2", "wayland:/run/user/1000/wayland-2"},
+    {"xcb", "host.example:1.2", "", "x11:host.example:1"},
+    {"wayland", ":0", "wayland-1", "wayland:/run/user/1000/wayland-1"},
+    {"wayland", "", "", "wayland:/run/user/1000/wayland-0"},
+    {"wayland", "", "/run/user/1000/wayland-0", "wayland:/run/user/1000/wayland-0"},
+    {"wayland", "", "/tmp/elsewhere/wayland-2", "wayland:/tmp/elsewhere/wayland-2"},
     {"offscreen", ":0", "wayland-0", "offscreen"},
 };
 
@@ -37,8 +42,10 @@ class DisplayNames : public testing::TestWithParam<TDisplay> {};
 TEST_P(DisplayNames, NameTheDesktop)
 {
     const TDisplay& d = GetParam();
-    EXPECT_EQ(
-        DisplayName(QString::fromUtf8(d.Platform), QString::fromUtf8(d.X11), QString::fromUtf8(d.Wayland)),
+    EXPECT_EQ(DisplayName(QString::fromUtf8(d.Platform),
+                  QString::fromUtf8(d.X11),
+                  QString::fromUtf8(d.Wayland),
+                  QStringLiteral("/run/user/1000")),
         QString::fromUtf8(d.Expected));
 }
 

@@ -5,7 +5,8 @@
 //       the running copy drops one; fails when a connection stays open longer than LIMIT_MS.
 //       silent sends nothing, trickle sends the start of a message a byte every 50 ms,
 //       flood sends far more than a message may hold, garbage sends random bytes ended like
-//       a message.
+//       a message, handover sends a well-formed message with a long startup id (a flood of
+//       hand-overs), hold sends nothing and opens no new connection for one dropped.
 //   hostile_peer SOCKET hello
 //       sends a well-formed message and fails unless the running copy answers it.
 //
@@ -33,7 +34,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class TKind { Silent, Trickle, Flood, Garbage };
+enum class TKind { Silent, Trickle, Flood, Garbage, HandOver, Hold };
 
 struct TPeer {
     int Fd = -1;
@@ -99,11 +100,22 @@ std::string Garbage(std::mt19937& random)
     return bytes + "\n\n";
 }
 
+// A launch's startup id as long as a token may be, so that each hand-over costs the window
+// manager as many startup messages as it can.
+std::string StartupId(long launch)
+{
+    const std::string time = "_TIME" + std::to_string(1000 + launch);
+    return "flood-" + std::string(MaxTokenSize - 6 - time.size(), 'x') + time;
+}
+
 TPeer Open(const std::string& path, TKind kind, std::mt19937& random)
 {
+    static long launches = 0;
     TPeer peer{Connect(path), Clock::now()};
     if (kind == TKind::Garbage)
         Send(peer.Fd, Garbage(random));
+    if (kind == TKind::HandOver)
+        Send(peer.Fd, FormatHandOver({"", StartupId(++launches)}));
     return peer;
 }
 
@@ -117,6 +129,10 @@ TKind Kind(const std::string& name)
         return TKind::Flood;
     if (name == "garbage")
         return TKind::Garbage;
+    if (name == "handover")
+        return TKind::HandOver;
+    if (name == "hold")
+        return TKind::Hold;
     Fail("unknown kind " + name);
 }
 
@@ -146,10 +162,13 @@ int Attack(const std::string& path, TKind kind, int count, int seconds, int limi
         polled.reserve(peers.size());
         for (const TPeer& peer : peers)
             polled.push_back({peer.Fd, static_cast<short>(POLLIN | (kind == TKind::Flood ? POLLOUT : 0)), 0});
+        // A dropped peer held is left out (a negative descriptor is not polled).
         poll(polled.data(), polled.size(), 10);
         const auto now = Clock::now();
         for (std::size_t i = 0; i < peers.size(); ++i) {
             TPeer& peer = peers[i];
+            if (peer.Fd < 0)
+                continue;
             const short events = polled[i].revents;
             bool closed = (events & (POLLIN | POLLHUP | POLLERR)) != 0 && Closed(peer.Fd);
             if (!closed && kind == TKind::Flood && (events & POLLOUT) != 0)
@@ -161,14 +180,15 @@ int Attack(const std::string& path, TKind kind, int count, int seconds, int limi
                 longest = std::max(longest, now - peer.Opened);
                 ++dropped;
                 close(peer.Fd);
-                peer = Open(path, kind, random);
+                peer = kind == TKind::Hold ? TPeer{} : Open(path, kind, random);
             } else if (now - peer.Opened > limit) {
                 Fail("a " + std::to_string(limitMs) + " ms old connection is still open");
             }
         }
     }
     for (const TPeer& peer : peers)
-        close(peer.Fd);
+        if (peer.Fd >= 0)
+            close(peer.Fd);
     std::printf("%ld connections dropped, the longest after %lld ms\n",
         dropped,
         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count()));
@@ -211,6 +231,6 @@ int main(int argc, char** argv)
     if (args.size() == 5) {
         return Attack(args[0], Kind(args[1]), std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]));
     }
-    Fail(
-        "usage: hostile_peer SOCKET silent|flood|garbage COUNT SECONDS LIMIT_MS | hostile_peer SOCKET hello");
+    Fail("usage: hostile_peer SOCKET silent|trickle|flood|garbage|handover|hold COUNT SECONDS LIMIT_MS | "
+         "hostile_peer SOCKET hello");
 }

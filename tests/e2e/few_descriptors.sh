@@ -1,0 +1,30 @@
+# A running copy allowed only 12 descriptors, as a crowd of 30 connections arrives and
+# stays: it does not spin on the connections it has no descriptor for, and it still answers
+# a real second copy. $HOSTILE_PEER is the crowd.
+source "$(dirname "$0")/lib.sh"
+
+e2e_start_display --no-wm
+e2e_start_game sh -c 'ulimit -Sn 12 && exec "$0"' "$QUINDLE"
+first=$GAME_PID
+e2e_wait_window "$first" >/dev/null
+socket=$(find "$XDG_RUNTIME_DIR" -type s | head -n 1)
+[ -n "$socket" ] || e2e_fail "the running copy listens on no socket"
+
+"$HOSTILE_PEER" "$socket" hold 30 4 4000 >"$E2E_TMP/crowd.log" 2>&1 &
+crowd=$!
+sleep 0.5
+before=$(e2e_cpu_ms "$first")
+sleep 2
+spent=$(($(e2e_cpu_ms "$first") - before))
+echo "the running copy's CPU time over 2 s with the crowd waiting: $spent ms"
+# Spinning would take the whole 2 s; answering the crowd takes a few milliseconds.
+[ "$spent" -lt 1000 ] || e2e_fail "the running copy spins: $spent ms of CPU in 2 s"
+
+e2e_start_game
+e2e_wait_exit "$GAME_PID" 15
+e2e_expect "second copy's exit status" "$EXIT_STATUS" 0
+e2e_expect "second copy's output" "$(cat "$GAME_LOG")" ""
+wait "$crowd" || e2e_fail "the crowd: $(cat "$E2E_TMP/crowd.log")"
+echo "the crowd: $(cat "$E2E_TMP/crowd.log")"
+kill -0 "$first" || e2e_fail "the running copy ended"
+e2e_pass
