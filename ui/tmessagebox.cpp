@@ -1,16 +1,27 @@
 #include "tmessagebox.h"
 
+#include "tbutton.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 
 TMessageBox::TMessageBox(const QString& text, QWidget* parent)
-    : QMessageBox(
-        QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, parent)
+    : QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
+        parent,
+        // A fixed frame that offers to close the box and nothing else.
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
 {
     setTextFormat(Qt::PlainText);
-    setDefaultButton(QMessageBox::Ok);
-    setEscapeButton(QMessageBox::Ok);
+    // A box is a window of its own, which takes no font from the window it belongs to.
+    if (parent != nullptr)
+        setFont(parent->font());
+    auto* ok = new TButton(this);
+    ok->setText(tr("OK"));
+    addButton(ok, QMessageBox::AcceptRole);
+    setDefaultButton(ok);
+    setEscapeButton(ok);
 }
 
 void TMessageBox::showEvent(QShowEvent* event)

@@ -2,8 +2,9 @@
 
 #include <QMessageBox>
 
-// A modal message under the application's title, with one OK button that Enter and Esc
-// press too, shown in the middle of the screen rather than over its parent.
+// A plain modal message under the application's title, in the window's font, with one OK
+// button that Enter and Esc press too and a frame that offers only to close it, shown in the
+// middle of the screen rather than over its parent.
 class TMessageBox : public QMessageBox {
     Q_OBJECT
 

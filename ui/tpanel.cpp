@@ -1,5 +1,7 @@
 #include "tpanel.h"
 
+#include "textcell.h"
+
 #include <QPainter>
 
 namespace {
@@ -37,5 +39,6 @@ void TPanel::paintEvent(QPaintEvent*)
     painter.fillRect(0, h - 1, w, 1, palette().color(QPalette::Dark));
     painter.fillRect(w - 1, 0, 1, h, palette().color(QPalette::Dark));
     painter.setPen(palette().color(QPalette::Base));
-    painter.drawText(rect(), Qt::AlignCenter, FCaption);
+    // The number's cell is centred inside the edge.
+    painter.drawText(TextOrigin(font(), rect().adjusted(1, 1, -1, -1), Qt::AlignCenter, FCaption), FCaption);
 }

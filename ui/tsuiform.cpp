@@ -1,12 +1,14 @@
 #include "tsuiform.h"
 
 #include "pngpicture.h"
+#include "textcell.h"
 #include "tsuititlebarbutton.h"
 
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleHints>
 #include <QWindow>
 
@@ -123,16 +125,9 @@ void TsuiForm::paintEvent(QPaintEvent*)
         QRectF());
     painter.drawPixmap(width() - SectionWidth, 0, FRightSection);
 
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(CaptionPixelSize);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(isActiveWindow() ? QColor(Qt::white) : QColor(InactiveCaptionColor));
     const int left = FControlBox->geometry().right() + 1 + CaptionGap;
-    const QRect box(left, ButtonTop, FCloseButton->x() - CaptionGap - left, TsuiTitleBarButton::Size);
-    painter.drawText(box,
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        painter.fontMetrics().elidedText(FCaption, Qt::ElideRight, box.width()));
+    drawCaption(
+        painter, QRect(left, ButtonTop, FCloseButton->x() - CaptionGap - left, TsuiTitleBarButton::Size));
 }
 
 void TsuiForm::mousePressEvent(QMouseEvent* event)
@@ -158,6 +153,35 @@ void TsuiForm::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
         FDragOffset.reset();
+}
+
+void TsuiForm::drawCaption(QPainter& painter, const QRect& box) const
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(CaptionPixelSize);
+    font.setBold(true);
+    const QColor colour = isActiveWindow() ? QColor(Qt::white) : QColor(InactiveCaptionColor);
+    const QString caption = QFontMetrics(font).elidedText(FCaption, Qt::ElideRight, box.width());
+    // The bold face's outlines are the regular ones on wider advances; only its pictures for
+    // 11 pixels, drawn unsmoothed on whole-pixel advances, have the bold strokes two pixels wide.
+    if (painter.device()->devicePixelRatio() == 1) {
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        painter.setFont(font);
+        painter.setPen(colour);
+        painter.drawText(TextOrigin(font, box, Qt::AlignLeft | Qt::AlignVCenter, caption), caption);
+        return;
+    }
+    // On finer pixels the outlines are drawn again up to a pixel to the right, the way a face
+    // without bold strokes is made bold: the strokes widen across, the lines keep their height.
+    QPainterPath outline;
+    outline.addText(TextOrigin(font, box, Qt::AlignLeft | Qt::AlignVCenter, caption), font, caption);
+    QPainterPath bold = outline;
+    bold.setFillRule(Qt::WindingFill);
+    bold.addPath(outline.translated(0.5, 0));
+    bold.addPath(outline.translated(1, 0));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(bold, colour);
 }
 
 void TsuiForm::placeButtons()

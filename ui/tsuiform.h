@@ -6,6 +6,7 @@
 #include <optional>
 
 class QMenu;
+class QPainter;
 class TsuiTitleBarButton;
 
 // The window's own frame in place of the system's: a title bar with the window's icon, the
@@ -36,6 +37,7 @@ protected:
 private:
     void placeButtons();
     void drawFrame();
+    void drawCaption(QPainter& painter, const QRect& box) const;
     void openWindowMenu();
     // Presses on the icon, counted for its double-click; true when the press closed the
     // window.

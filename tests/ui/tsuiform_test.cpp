@@ -1,5 +1,6 @@
 // The skinned frame inside a bare window, driven through the window handle as the window
 // system would drive it. Pixels are read back from what the window last drew.
+#include "tahoma.h"
 #include "tsuiform.h"
 
 #include "devicepixels.h"
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -86,6 +88,7 @@ class TsuiFormTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -96,6 +99,7 @@ private slots:
     void frameLineAndBarAreWhole();
     void closeButtonHasTwiceThePixels();
     void captionFollowsActivation();
+    void captionIsBoldInItsPlace();
     void showsWindowIconSharp_data();
     void showsWindowIconSharp();
     void closeButtonFollowsPointer_data();
@@ -119,6 +123,12 @@ private:
     std::unique_ptr<QWidget> FWindow;
     TsuiForm* FForm = nullptr;
 };
+
+void TsuiFormTest::initTestCase()
+{
+    // As the game's window does before it makes its frame.
+    LoadTahoma();
+}
 
 void TsuiFormTest::init()
 {
@@ -311,6 +321,49 @@ void TsuiFormTest::captionFollowsActivation()
     FWindow->activateWindow();
     QTRY_VERIFY(inCaption(Qt::white) > 10);
     QCOMPARE(inCaption(inactive), 0);
+}
+
+void TsuiFormTest::captionIsBoldInItsPlace()
+{
+    QVERIFY(showActive());
+    const QImage picture = shot();
+    const int s = qRound(scale());
+    // The runs of white across the caption's strokes, row by row, and where its ink begins and
+    // ends.
+    QList<int> runs;
+    int left = picture.width();
+    int right = -1;
+    for (int y = CaptionBox.top() * s; y < (CaptionBox.bottom() + 1) * s; ++y) {
+        int run = 0;
+        for (int x = CaptionBox.left() * s; x < (CaptionBox.right() + 1) * s; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            if (qMin(qMin(qRed(c), qGreen(c)), qBlue(c)) > 127) {
+                ++run;
+                left = qMin(left, x);
+                right = qMax(right, x);
+                continue;
+            }
+            if (run > 0)
+                runs.append(run);
+            run = 0;
+        }
+        if (run > 0)
+            runs.append(run);
+    }
+    QVERIFY(runs.size() > 50);
+    std::sort(runs.begin(), runs.end());
+    QCOMPARE(runs.at(runs.size() / 2), 2 * s);
+
+    // It begins just right of the icon and takes the room of the bold face's advances, give or
+    // take the pixel its strokes widen by and the face's whole-pixel advances at 11 pixels.
+    QFont bold(QStringLiteral("Tahoma"));
+    bold.setPixelSize(11);
+    bold.setBold(true);
+    const int advance = QFontMetrics(bold).horizontalAdvance(FForm->caption());
+    QVERIFY2(left >= CaptionBox.left() * s && left <= CaptionBox.left() * s + s / 2,
+        qPrintable(QString::number(left)));
+    QVERIFY2(right >= (CaptionBox.left() + advance - 4) * s && right < (CaptionBox.left() + advance + 2) * s,
+        qPrintable(QStringLiteral("%1 for an advance of %2").arg(right).arg(advance)));
 }
 
 void TsuiFormTest::showsWindowIconSharp_data()

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -88,6 +89,8 @@ private slots:
     void drawsEdgesBannerAndTextAtEveryScale();
     void textsUseTahomaAndFitTheirBoxes();
     void textsAreWholeOnTheDisplay();
+    void textStandsInItsCell_data();
+    void textStandsInItsCell();
     void linkIsBlueTextIsBlack();
     void startBecomesResetBeforeTilesMove();
     void startMixesAndPlacesEveryTile();
@@ -99,6 +102,10 @@ private slots:
     void linkAndBannerOpenTheHomePage_data();
     void linkAndBannerOpenTheHomePage();
     void keyboardReachesOnlyTheButtons();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
+    void otherKeysChangeNothing_data();
+    void otherKeysChangeNothing();
     void controlsAreAccessible_data();
     void controlsAreAccessible();
     void tilesArePressedThroughAccessibility();
@@ -258,6 +265,10 @@ void TForm1Test::drawsGreyFrameTilesAndBanner_data()
     QTest::newRow("tile's light top edge") << QPoint(8 + 4 + 30, 56 + 3) << QColor(Qt::white);
     QTest::newRow("tile's light left edge") << QPoint(8 + 4, 56 + 3 + 30) << QColor(Qt::white);
     QTest::newRow("bevel's light lower line") << QPoint(100, 321) << QColor(Qt::white);
+    // Both lines of the bevel are as long as it is wide.
+    QTest::newRow("bevel's light line, first column") << QPoint(7, 321) << QColor(Qt::white);
+    QTest::newRow("bevel's light line, last column") << QPoint(273, 321) << QColor(Qt::white);
+    QTest::newRow("right of the bevel") << QPoint(274, 321) << Grey;
 }
 
 void TForm1Test::drawsGreyFrameTilesAndBanner()
@@ -387,6 +398,60 @@ void TForm1Test::textsAreWholeOnTheDisplay()
     }
 }
 
+enum class Ink { Light, Dark };
+Q_DECLARE_METATYPE(Ink)
+
+void TForm1Test::textStandsInItsCell_data()
+{
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<Ink>("ink");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+
+    // Where the first and last rows of ink stand in the window. A line's cell is its face's
+    // ascent plus descent for the screen: 11 + 2 pixels at 11 pixels, 46 + 10 at 45. Tiles
+    // and buttons centre the cell, labels and the caption top it. The texts looked at sit on
+    // the baseline; only the link's underline runs below it.
+    QTest::newRow("tile") << QRect(8 + 4 + 1, 56 + 3 + 1, 58, 53) << Ink::Light << 59 + 13 << 59 + 45;
+    QTest::newRow("label") << QRect(24, 328, 144, 13) << Ink::Dark << 328 + 3 << 328 + 10;
+    QTest::newRow("link, underlined on the baseline")
+        << QRect(192, 390, 116, 12) << Ink::Dark << 390 + 3 << 390 + 11;
+    QTest::newRow("button") << QRect(8 + 2, 352 + 2, 126, 21) << Ink::Dark << 352 + 9 << 352 + 16;
+    // The caption's "in", clear of the Q's tail and of round feet.
+    QTest::newRow("caption") << QRect(41, 2, 10, 19) << Ink::Light << 2 + 6 << 2 + 13;
+}
+
+void TForm1Test::textStandsInItsCell()
+{
+    QFETCH(QRect, box);
+    QFETCH(Ink, ink);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    const QImage shot = FWindow->grab().toImage();
+    const int s = qRound(scale());
+    const auto inked = [ink](QRgb c) {
+        return ink == Ink::Light ? qMin(qMin(qRed(c), qGreen(c)), qBlue(c)) > 127 : qGray(c) < 0x74;
+    };
+    int first = -1;
+    int last = -1;
+    for (int y = box.top() * s; y <= box.bottom() * s + s - 1; ++y) {
+        for (int x = box.left() * s; x <= box.right() * s + s - 1; ++x) {
+            if (inked(shot.pixel(x, y))) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    // Smoothed tops may begin half a pixel higher; the baseline is sharp at every scale.
+    QVERIFY2(qAbs(first - top * s) <= s / 2,
+        qPrintable(QStringLiteral("first ink row %1").arg(double(first) / s)));
+    QCOMPARE(last, bottom * s + s - 1);
+}
+
 void TForm1Test::linkIsBlueTextIsBlack()
 {
     const QImage shot = FWindow->grab().toImage();
@@ -501,17 +566,27 @@ void TForm1Test::tileClicks()
     QCOMPARE(puzzle::WaitingFirstClick, slides == 0);
 }
 
+enum class Closing { Key, CloseButton };
+Q_DECLARE_METATYPE(Closing)
+
 void TForm1Test::winMessage_data()
 {
+    QTest::addColumn<Closing>("closing");
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
 
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << Closing::Key << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter") << Closing::Key << int(Qt::Key_Enter)
+                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Esc") << Closing::Key << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("close button") << Closing::CloseButton << 0 << Qt::KeyboardModifiers();
 }
 
 void TForm1Test::winMessage()
 {
+    QFETCH(Closing, closing);
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
 
     // One slide from sorted: clicking 12 puts it back and wins. The window has been dragged
     // away from the middle of the screen.
@@ -520,7 +595,10 @@ void TForm1Test::winMessage()
     QString caption;
     QString text;
     QMessageBox::Icon icon = QMessageBox::Information;
-    QList<QMessageBox::StandardButton> buttons;
+    QStringList buttons;
+    bool buttonIcons = true;
+    QList<QFont> fonts;
+    Qt::WindowFlags flags;
     QPoint centre;
     QPoint screenCentre;
     bool playing = true;
@@ -530,12 +608,23 @@ void TForm1Test::winMessage()
         caption = box->windowTitle();
         text = box->text();
         icon = box->icon();
-        for (QAbstractButton* button : box->buttons())
-            buttons.append(box->standardButton(button));
+        for (QAbstractButton* button : box->buttons()) {
+            buttons.append(button->text());
+            buttonIcons = !button->icon().isNull();
+            fonts.append(button->font());
+        }
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() == box->text())
+                fonts.append(label->font());
+        }
+        flags = box->windowFlags();
         centre = box->geometry().center();
         screenCentre = box->screen()->geometry().center();
         playing = puzzle::Playing;
-        QTest::keyClick(box, Qt::Key(key));
+        if (closing == Closing::Key)
+            QTest::keyClick(box, Qt::Key(key), modifiers);
+        else
+            box->windowHandle()->close();
     });
     click(tile(12));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -544,7 +633,19 @@ void TForm1Test::winMessage()
         QRegularExpression(QStringLiteral("^You Won!\nTime: \\d+\\.\\d+ Seconds$")).match(text).hasMatch(),
         qPrintable(text));
     QCOMPARE(icon, QMessageBox::NoIcon);
-    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(!buttonIcons);
+    // The button's caption and the text, in the window's own face.
+    QCOMPARE(fonts.size(), 2);
+    for (const QFont& font : fonts) {
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
+        QCOMPARE(font.pixelSize(), 11);
+    }
+    // The frame offers to close the box, not to make it smaller or larger.
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY2((centre - screenCentre).manhattanLength() <= 1,
         qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
     QVERIFY(!playing);
@@ -594,6 +695,80 @@ void TForm1Test::keyboardReachesOnlyTheButtons()
     QCOMPARE(QApplication::focusWidget(), exit);
     QTest::keyClick(handle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), start);
+}
+
+void TForm1Test::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+
+    for (const char* button : {"Button1", "Button2"}) {
+        QTest::addRow("%s, Enter", button) << button << int(Qt::Key_Return);
+        QTest::addRow("%s, keypad Enter", button) << button << int(Qt::Key_Enter);
+    }
+}
+
+void TForm1Test::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+
+    auto* focused = component<QPushButton>(button);
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    focused->setFocus();
+    QSignalSpy clicks(focused, &QPushButton::clicked);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(handle(), Qt::Key(key), modifiers);
+    QCOMPARE(clicks.count(), 1);
+    if (button == QStringLiteral("Button1")) {
+        QCOMPARE(focused->text(), QStringLiteral("Reset"));
+        QVERIFY(puzzle::Playing);
+    }
+}
+
+void TForm1Test::otherKeysChangeNothing_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+
+    const std::pair<const char*, Qt::Key> keys[] = {{"1", Qt::Key_1},
+        {"5", Qt::Key_5},
+        {"Left", Qt::Key_Left},
+        {"Right", Qt::Key_Right},
+        {"Up", Qt::Key_Up},
+        {"Down", Qt::Key_Down},
+        {"Esc", Qt::Key_Escape}};
+    for (const auto& [name, key] : keys) {
+        QTest::addRow("%s on Start", name) << int(key) << "Button1";
+        QTest::addRow("%s on Exit", name) << int(key) << "Button2";
+    }
+}
+
+void TForm1Test::otherKeysChangeNothing()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+
+    startFrom({12, 11});
+    QList<QPoint> places;
+    for (int n = 1; n <= puzzle::TileCount; ++n)
+        places.append(tile(n)->pos());
+    FWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
+    component<QPushButton>(focus)->setFocus();
+    QSignalSpy starts(component<QPushButton>(QStringLiteral("Button1")), &QPushButton::clicked);
+    QSignalSpy exits(component<QPushButton>(QStringLiteral("Button2")), &QPushButton::clicked);
+
+    QTest::keyClick(handle(), Qt::Key(key));
+    QCOMPARE(starts.count(), 0);
+    QCOMPARE(exits.count(), 0);
+    QVERIFY(FWindow->isVisible());
+    QVERIFY(puzzle::Playing);
+    QVERIFY(puzzle::WaitingFirstClick);
+    for (int n = 1; n <= puzzle::TileCount; ++n)
+        QCOMPARE(tile(n)->pos(), places.at(n - 1));
+    QCOMPARE(component<QPushButton>(QStringLiteral("Button1"))->text(), QStringLiteral("Start"));
 }
 
 void TForm1Test::controlsAreAccessible_data()

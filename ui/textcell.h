@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPoint>
+#include <Qt>
+
+class QFont;
+class QRect;
+class QString;
+
+// A line of text as the window's controls set it: its cell is the face's ascent plus descent
+// as the face gives them for the screen (its own table of device extents at that size, else
+// its ascent and descent for the screen), with no leading and whatever the ink. Qt takes the
+// face's typographic ascent instead, which stands every line a few pixels higher.
+struct TTextCell {
+    int Ascent = 0;
+    int Descent = 0;
+    int height() const { return Ascent + Descent; }
+};
+
+TTextCell TextCell(const QFont& font);
+
+// Where the baseline of text begins when its cell stands in box: at the left or centred
+// across, at the top or centred down (Qt::AlignHCenter, Qt::AlignVCenter). A centred line
+// rounds toward the box's top left, by whole pixels.
+QPoint TextOrigin(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);

@@ -1,0 +1,26 @@
+#include "tlabel.h"
+
+#include "textcell.h"
+
+#include <QPainter>
+
+TLabel::TLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QColor colour = palette().color(foregroundRole());
+    const QPoint origin = TextOrigin(font(), contentsRect(), Qt::AlignLeft | Qt::AlignTop, text());
+    QFont face = font();
+    face.setUnderline(false);
+    painter.setFont(face);
+    painter.setPen(colour);
+    painter.drawText(origin, text());
+    // The underline runs along the first row below the baseline, inside the cell; Qt's
+    // would leave a row between and fall below the label.
+    if (font().underline())
+        painter.fillRect(origin.x(), origin.y(), fontMetrics().horizontalAdvance(text()), 1, colour);
+}
