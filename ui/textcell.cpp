@@ -10,55 +10,28 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
-// A big-endian number at offset in a font table; 0 past its end, so a short table reads as
-// one without entries.
-template <typename T> int Read(const QByteArray& table, qsizetype offset)
+// A big-endian number at offset in a font table.
+int Read16(const QByteArray& table, qsizetype offset)
 {
-    if (offset < 0 || offset + qsizetype(sizeof(T)) > table.size())
-        return 0;
-    return qFromBigEndian<T>(table.constData() + offset);
-}
-
-// The extents that the face's VDMX table records for ppem on square pixels, if any.
-std::optional<TTextCell> DeviceExtents(const QByteArray& vdmx, int ppem)
-{
-    const int ratios = Read<quint16>(vdmx, 4);
-    for (qsizetype i = 0; i < ratios; ++i) {
-        // A ratio of 0:0 to 0 stands for every aspect.
-        const qsizetype ratio = 6 + 4 * i;
-        const int x = Read<quint8>(vdmx, ratio + 1);
-        const int yStart = Read<quint8>(vdmx, ratio + 2);
-        const int yEnd = Read<quint8>(vdmx, ratio + 3);
-        if (x != 0 && (yStart > x || yEnd < x))
-            continue;
-        const qsizetype group = Read<quint16>(vdmx, 6 + 4 * ratios + 2 * i);
-        const int records = Read<quint16>(vdmx, group);
-        for (qsizetype r = 0; r < records; ++r) {
-            const qsizetype record = group + 4 + 6 * r;
-            if (Read<quint16>(vdmx, record) == ppem)
-                return TTextCell{Read<qint16>(vdmx, record + 2), -Read<qint16>(vdmx, record + 4)};
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    return qFromBigEndian<quint16>(table.constData() + offset);
 }
 
 TTextCell Measure(const QFont& font)
 {
     const QRawFont face = QRawFont::fromFont(font);
     const int ppem = QFontInfo(font).pixelSize();
-    if (const auto extents = DeviceExtents(face.fontTable("VDMX"), ppem))
-        return *extents;
+    // The ascent and descent for the screen (usWinAscent, usWinDescent), in units of the em.
     const QByteArray os2 = face.fontTable("OS/2");
-    const int unitsPerEm = Read<quint16>(face.fontTable("head"), 18);
+    const QByteArray head = face.fontTable("head");
+    const int unitsPerEm = head.size() >= 20 ? Read16(head, 18) : 0;
     if (os2.size() >= 78 && unitsPerEm > 0) {
-        const auto scaled = [&](int units) { return int(std::lround(double(units) * ppem / unitsPerEm)); };
-        return TTextCell{scaled(Read<quint16>(os2, 74)), scaled(Read<quint16>(os2, 76))};
+        const auto pixels = [&](int units) { return int(std::lround(double(units) * ppem / unitsPerEm)); };
+        return TTextCell{pixels(Read16(os2, 74)), pixels(Read16(os2, 76))};
     }
+    // A face without those figures: Qt's own.
     const QFontMetrics metrics(font);
     return TTextCell{metrics.ascent(), metrics.descent()};
 }

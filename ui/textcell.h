@@ -8,9 +8,9 @@ class QRect;
 class QString;
 
 // A line of text as the window's controls set it: its cell is the face's ascent plus descent
-// as the face gives them for the screen (its own table of device extents at that size, else
-// its ascent and descent for the screen), with no leading and whatever the ink. Qt takes the
-// face's typographic ascent instead, which stands every line a few pixels higher.
+// for the screen, each rounded to whole pixels, with no leading and whatever the ink. Qt
+// measures Tahoma by its typographic ascent instead, which stands every line a few pixels
+// higher.
 struct TTextCell {
     int Ascent = 0;
     int Descent = 0;
