@@ -17,6 +17,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -64,6 +65,18 @@ protected:
 
 private:
     const QPushButton* FButton;
+};
+
+// The style of desktops that put icons on the buttons of dialogs.
+class ButtonIconStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+        QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 
 } // namespace
@@ -588,6 +601,8 @@ void TForm1Test::winMessage()
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
+    const QString style = QApplication::style()->name();
+    QApplication::setStyle(new ButtonIconStyle);
     // One slide from sorted: clicking 12 puts it back and wins. The window has been dragged
     // away from the middle of the screen.
     startFrom({12});
@@ -627,6 +642,7 @@ void TForm1Test::winMessage()
             box->windowHandle()->close();
     });
     click(tile(12));
+    QApplication::setStyle(style);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QCOMPARE(caption, QStringLiteral("Quindle"));
     QVERIFY2(
