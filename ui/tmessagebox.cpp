@@ -7,11 +7,8 @@
 #include <QStyle>
 
 TMessageBox::TMessageBox(const QString& text, QWidget* parent)
-    : QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton,
-        parent,
-        // A fixed frame that offers to close the box and nothing else.
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-            | Qt::WindowCloseButtonHint)
+    : QMessageBox(
+        QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text, QMessageBox::NoButton, parent)
 {
     setTextFormat(Qt::PlainText);
     // A box is a window of its own, which takes no font from the window it belongs to.

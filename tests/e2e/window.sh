@@ -1,6 +1,8 @@
 # The game's window under a window manager: one 309 x 534 window without the manager's
 # decorations, centred and kept above other windows; Start mixes the tiles, clicks on the
-# gap's neighbours slide them on screen, Exit ends the program with status 0.
+# gap's neighbours slide them on screen, a game played to its end shows the win box in a
+# frame that offers to close it and nothing else, Enter closes it, Exit ends the program
+# with status 0.
 source "$(dirname "$0")/lib.sh"
 
 screen_w=1280 screen_h=1024
@@ -50,6 +52,15 @@ click_cell() {
     e2e_click_window "$wid" $((8 + 4 + ($1 - 1) * 66 + 30)) $((56 + 3 + ($2 - 1) * 61 + 27))
 }
 
+# cell_faces: a checksum of each cell's picture in the last screenshot, row by row.
+cell_faces() {
+    local cell
+    for cell in $(seq 0 15); do
+        convert "$shot" -crop "60x55+$((8 + 4 + cell % 4 * 66))+$((56 + 3 + cell / 4 * 61))" +repage \
+            -depth 8 rgb:- | md5sum | cut -d' ' -f1
+    done
+}
+
 e2e_start_display
 e2e_start_game
 wid=$(e2e_wait_window "$GAME_PID")
@@ -76,6 +87,7 @@ e2e_wait_until 5 stacked_on_top "$wid" || e2e_fail "another window rose above th
 # Before Start the board is sorted: the gap is the last cell.
 e2e_screenshot "$shot" "$wid"
 e2e_expect "board before Start" "$(board)" TTTTTTTTTTTTTTT.
+sorted_faces=$(cell_faces)
 before=$(tiles_area)
 e2e_click_window "$wid" 73 364
 e2e_wait_until 5 tiles_changed "$before" || e2e_fail "Start did not mix the tiles"
@@ -103,6 +115,57 @@ before=$(tiles_area)
 click_cell 1 1
 sleep 0.5
 e2e_expect "tiles after a click away from the gap" "$(tiles_area)" "$before"
+
+# Play the game to its end: read the tiles by the faces they showed on the sorted board.
+declare -A tile_of_face
+read -r -a faces <<<"$(echo $sorted_faces)"
+for n in $(seq 1 15); do
+    tile_of_face[${faces[n - 1]}]=$n
+done
+e2e_screenshot "$shot" "$wid"
+cells=()
+for face in $(cell_faces); do
+    cells+=("${tile_of_face[$face]:-0}")
+done
+e2e_expect "tiles read from the screen" "$(printf '%s\n' "${cells[@]}" | sort -n | tr '\n' ' ')" \
+    "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 "
+clicks=$("$SOLVE" "${cells[@]}") || e2e_fail "no way to sort ${cells[*]}"
+for tile in $clicks; do
+    for cell in $(seq 0 15); do
+        [ "${cells[cell]}" = "$tile" ] && break
+    done
+    for gap in $(seq 0 15); do
+        [ "${cells[gap]}" = 0 ] && break
+    done
+    click_cell $((cell % 4 + 1)) $((cell / 4 + 1))
+    cells[gap]=$tile
+    cells[cell]=0
+done
+
+# The win box: a window of its own, framed by the window manager. It asks for a frame that
+# moves and closes it, neither minimising nor maximising (the Motif hints' functions), and
+# keeps its size. Openbox honours all of that but minimising, which it leaves to every
+# dialog whatever the hints say, and it lets dialogs go full screen.
+other_window() {
+    e2e_windows "$GAME_PID" | grep -vx "$wid"
+}
+e2e_wait_until 20 other_window || e2e_fail "no win box after the game's last click"
+box=$(other_window | head -n 1)
+e2e_expect "win box title" "$(xdotool getwindowname "$box")" Quindle
+read -r _ _ motif_flags motif_functions _ <<<"$(xprop -id "$box" _MOTIF_WM_HINTS | tr -d ,)"
+[ $((motif_flags & 1)) = 1 ] && [ $((motif_functions & 0x39)) = $((0x20)) ] \
+    || e2e_fail "the win box asks for more than moving and closing: $(xprop -id "$box" _MOTIF_WM_HINTS)"
+actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+for action in CLOSE MOVE; do
+    grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "the win box cannot be ${action,,}d: $actions"
+done
+for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
+    ! grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "the win box offers $action: $actions"
+done
+xprop -id "$box" _NET_FRAME_EXTENTS | grep -qv '= 0, 0, 0, 0' || e2e_fail "the win box has no frame"
+xdotool windowactivate --sync "$box" key Return
+e2e_wait_until 5 sh -c "! xdotool search --onlyvisible --pid $GAME_PID | grep -qx $box" \
+    || e2e_fail "Enter did not close the win box"
 
 e2e_click_window "$wid" 215 364
 e2e_wait_exit "$GAME_PID"

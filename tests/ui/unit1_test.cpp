@@ -614,6 +614,7 @@ void TForm1Test::winMessage()
     bool buttonIcons = true;
     QList<QFont> fonts;
     Qt::WindowFlags flags;
+    bool fixedSize = false;
     QPoint centre;
     QPoint screenCentre;
     bool playing = true;
@@ -633,6 +634,7 @@ void TForm1Test::winMessage()
                 fonts.append(label->font());
         }
         flags = box->windowFlags();
+        fixedSize = box->minimumSize() == box->maximumSize();
         centre = box->geometry().center();
         screenCentre = box->screen()->geometry().center();
         playing = puzzle::Playing;
@@ -659,9 +661,9 @@ void TForm1Test::winMessage()
     }
     // The frame offers to close the box, not to make it smaller or larger.
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(fixedSize);
     QVERIFY2((centre - screenCentre).manhattanLength() <= 1,
         qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
     QVERIFY(!playing);
