@@ -3,50 +3,21 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QHash>
-#include <QRawFont>
 #include <QRect>
 #include <QString>
-#include <QtEndian>
 
 #include <cmath>
 
-namespace {
-
-// A big-endian number at offset in a font table.
-int Read16(const QByteArray& table, qsizetype offset)
-{
-    return qFromBigEndian<quint16>(table.constData() + offset);
-}
-
-TTextCell Measure(const QFont& font)
-{
-    const QRawFont face = QRawFont::fromFont(font);
-    const int ppem = QFontInfo(font).pixelSize();
-    // The ascent and descent for the screen (usWinAscent, usWinDescent), in units of the em.
-    const QByteArray os2 = face.fontTable("OS/2");
-    const QByteArray head = face.fontTable("head");
-    const int unitsPerEm = head.size() >= 20 ? Read16(head, 18) : 0;
-    if (os2.size() >= 78 && unitsPerEm > 0) {
-        const auto pixels = [&](int units) { return int(std::lround(double(units) * ppem / unitsPerEm)); };
-        return TTextCell{pixels(Read16(os2, 74)), pixels(Read16(os2, 76))};
-    }
-    // A face without those figures: Qt's own.
-    const QFontMetrics metrics(font);
-    return TTextCell{metrics.ascent(), metrics.descent()};
-}
-
-} // namespace
-
 TTextCell TextCell(const QFont& font)
 {
-    // A handful of fonts, each asked for at every paint.
-    static QHash<QString, TTextCell> measured;
-    const QString key = font.key();
-    auto found = measured.constFind(key);
-    if (found == measured.constEnd())
-        found = measured.insert(key, Measure(font));
-    return *found;
+    const QFontInfo face(font);
+    if (face.family() == QLatin1String("Tahoma")) {
+        // Its ascent and descent for the screen, in both faces, in units of its 2048-unit em.
+        const auto pixels = [&](int units) { return int(std::lround(units * face.pixelSize() / 2048.0)); };
+        return TTextCell{pixels(2049), pixels(423)};
+    }
+    const QFontMetrics metrics(font);
+    return TTextCell{metrics.ascent(), metrics.descent()};
 }
 
 QPoint TextOrigin(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text)

@@ -10,7 +10,7 @@ class QString;
 // A line of text as the window's controls set it: its cell is the face's ascent plus descent
 // for the screen, each rounded to whole pixels, with no leading and whatever the ink. Qt
 // measures Tahoma by its typographic ascent instead, which stands every line a few pixels
-// higher.
+// higher; other faces, should Tahoma be missing, keep Qt's measure.
 struct TTextCell {
     int Ascent = 0;
     int Descent = 0;
