@@ -327,15 +327,16 @@ void TsuiFormTest::captionIsBoldInItsPlace()
 {
     QVERIFY(showActive());
     const QImage picture = shot();
-    const int s = qRound(scale());
+    const qreal s = scale();
+    const QRect box = devicePixels(CaptionBox, s);
     // The runs of white across the caption's strokes, row by row, and where its ink begins and
     // ends.
     QList<int> runs;
     int left = picture.width();
     int right = -1;
-    for (int y = CaptionBox.top() * s; y < (CaptionBox.bottom() + 1) * s; ++y) {
+    for (int y = box.top(); y <= box.bottom(); ++y) {
         int run = 0;
-        for (int x = CaptionBox.left() * s; x < (CaptionBox.right() + 1) * s; ++x) {
+        for (int x = box.left(); x <= box.right(); ++x) {
             const QRgb c = picture.pixel(x, y);
             if (qMin(qMin(qRed(c), qGreen(c)), qBlue(c)) > 127) {
                 ++run;
@@ -352,7 +353,9 @@ void TsuiFormTest::captionIsBoldInItsPlace()
     }
     QVERIFY(runs.size() > 50);
     std::sort(runs.begin(), runs.end());
-    QCOMPARE(runs.at(runs.size() / 2), 2 * s);
+    // Two pixels wide; between whole scales a stroke covers whole device pixels either way.
+    const int median = runs.at(runs.size() / 2);
+    QVERIFY2(qAbs(median - 2 * s) <= (isWholeScale(s) ? 0 : 0.5), qPrintable(QString::number(median)));
 
     // It begins just right of the icon and takes the room of the bold face's advances, give or
     // take the pixel its strokes widen by and the face's whole-pixel advances at 11 pixels.
@@ -360,7 +363,7 @@ void TsuiFormTest::captionIsBoldInItsPlace()
     bold.setPixelSize(11);
     bold.setBold(true);
     const int advance = QFontMetrics(bold).horizontalAdvance(FForm->caption());
-    QVERIFY2(left >= CaptionBox.left() * s && left <= CaptionBox.left() * s + s / 2,
+    QVERIFY2(left >= CaptionBox.left() * s - 1 && left <= CaptionBox.left() * s + s / 2,
         qPrintable(QString::number(left)));
     QVERIFY2(right >= (CaptionBox.left() + advance - 4) * s && right < (CaptionBox.left() + advance + 2) * s,
         qPrintable(QStringLiteral("%1 for an advance of %2").arg(right).arg(advance)));

@@ -400,7 +400,10 @@ void TForm1Test::textsAreWholeOnTheDisplay()
                     ink |= QRect(x, y, 1, 1);
             }
         }
-        const QRect box = devicePixels(QRect(QPoint(0, 0), size), scale());
+        QRect box = devicePixels(QRect(QPoint(0, 0), size), scale());
+        // The cell's last row holds the descenders, whose feet may share a device row with
+        // what lies below.
+        box.setBottom(static_cast<int>(std::ceil(size.height() * scale())) - 1);
         QVERIFY2(box.contains(ink),
             qPrintable(QStringLiteral("%1: ink to %2,%3, box to %4,%5")
                            .arg(name)
@@ -444,14 +447,15 @@ void TForm1Test::textStandsInItsCell()
     FWindow->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(FWindow.get()));
     const QImage shot = FWindow->grab().toImage();
-    const int s = qRound(scale());
+    const qreal s = scale();
     const auto inked = [ink](QRgb c) {
         return ink == Ink::Light ? qMin(qMin(qRed(c), qGreen(c)), qBlue(c)) > 127 : qGray(c) < 0x74;
     };
+    const QRect device = devicePixels(box, s);
     int first = -1;
     int last = -1;
-    for (int y = box.top() * s; y <= box.bottom() * s + s - 1; ++y) {
-        for (int x = box.left() * s; x <= box.right() * s + s - 1; ++x) {
+    for (int y = device.top(); y <= device.bottom(); ++y) {
+        for (int x = device.left(); x <= device.right(); ++x) {
             if (inked(shot.pixel(x, y))) {
                 first = first < 0 ? y : first;
                 last = y;
@@ -459,10 +463,12 @@ void TForm1Test::textStandsInItsCell()
             }
         }
     }
-    // Smoothed tops may begin half a pixel higher; the baseline is sharp at every scale.
-    QVERIFY2(qAbs(first - top * s) <= s / 2,
-        qPrintable(QStringLiteral("first ink row %1").arg(double(first) / s)));
-    QCOMPARE(last, bottom * s + s - 1);
+    // Smoothed tops may begin half a pixel higher, a whole one between whole scales; at whole
+    // scales the baseline is sharp, and between them it may fall inside a device pixel.
+    QVERIFY2(qAbs(first - top * s) <= (isWholeScale(s) ? s / 2 : s),
+        qPrintable(QStringLiteral("first ink row %1").arg(first / s)));
+    QVERIFY2(qAbs(last - ((bottom + 1) * s - 1)) <= (isWholeScale(s) ? 0 : 1),
+        qPrintable(QStringLiteral("last ink row %1").arg(last / s)));
 }
 
 void TForm1Test::linkIsBlueTextIsBlack()
@@ -615,8 +621,8 @@ void TForm1Test::winMessage()
     QList<QFont> fonts;
     Qt::WindowFlags flags;
     bool fixedSize = false;
-    QPoint centre;
-    QPoint screenCentre;
+    QPointF centre;
+    QPointF screenCentre;
     bool playing = true;
     QPoint lastTile;
     whenModal([&](QMessageBox* box) {
@@ -635,8 +641,8 @@ void TForm1Test::winMessage()
         }
         flags = box->windowFlags();
         fixedSize = box->minimumSize() == box->maximumSize();
-        centre = box->geometry().center();
-        screenCentre = box->screen()->geometry().center();
+        centre = QRectF(box->geometry()).center();
+        screenCentre = QRectF(box->screen()->geometry()).center();
         playing = puzzle::Playing;
         if (closing == Closing::Key)
             QTest::keyClick(box, Qt::Key(key), modifiers);
@@ -664,8 +670,13 @@ void TForm1Test::winMessage()
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(fixedSize);
-    QVERIFY2((centre - screenCentre).manhattanLength() <= 1,
-        qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    // Whole pixels put the box up to half a pixel off the middle each way.
+    QVERIFY2(qAbs(centre.x() - screenCentre.x()) <= 0.5 && qAbs(centre.y() - screenCentre.y()) <= 0.5,
+        qPrintable(QStringLiteral("%1,%2 for %3,%4")
+                       .arg(centre.x())
+                       .arg(centre.y())
+                       .arg(screenCentre.x())
+                       .arg(screenCentre.y())));
     QVERIFY(!playing);
     QCOMPARE(puzzle::StartTicks, 0);
     QCOMPARE(lastTile, QPoint(202, 125));
