@@ -83,6 +83,17 @@ protected:
     }
     QString SocketPath() const { return Name() + QStringLiteral(".socket"); }
 
+    // Sends bytes as a peer of the running copy; what came back before it hung up.
+    QByteArray Answer(const QByteArray& bytes) const
+    {
+        QLocalSocket peer;
+        peer.connectToServer(SocketPath());
+        EXPECT_TRUE(peer.waitForConnected(WaitMs));
+        peer.write(bytes);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peer.state() == QLocalSocket::UnconnectedState; }, WaitMs));
+        return peer.readAll();
+    }
+
     // This process as the running copy.
     void HoldName()
     {
@@ -289,12 +300,7 @@ TEST_P(Peers, OnlyAWholeMessageIsAnsweredAndTheRestAreDropped)
     EXPECT_EQ(!Window.isMinimized(), GetParam().Answered);
 
     // Whatever a peer sent, the running copy still answers the next one.
-    QLocalSocket next;
-    next.connectToServer(SocketPath());
-    ASSERT_TRUE(next.waitForConnected(WaitMs));
-    next.write(Messages[0].Bytes);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next.state() == QLocalSocket::UnconnectedState; }, 3000));
-    EXPECT_EQ(next.readAll(), "OK\n");
+    EXPECT_EQ(Answer(Messages[0].Bytes), "OK\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, Peers, testing::ValuesIn(Messages), CaseName<TMessage>);
@@ -356,12 +362,7 @@ TEST_F(Guard, APeerThatHangsUpMidMessageIsDroppedAtOnce)
     ASSERT_EQ(shutdown(quitter, SHUT_WR), 0);
 
     // A peer that came later and was answered: by then the hang-up has been seen.
-    QLocalSocket next;
-    next.connectToServer(SocketPath());
-    ASSERT_TRUE(next.waitForConnected(WaitMs));
-    next.write(Messages[0].Bytes);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next.state() == QLocalSocket::UnconnectedState; }, WaitMs));
-    ASSERT_EQ(next.readAll(), "OK\n");
+    ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
     char byte = 0;
     EXPECT_EQ(recv(quitter, &byte, 1, MSG_DONTWAIT), 0) << "the peer is still held";
     close(quitter);
@@ -370,6 +371,8 @@ TEST_F(Guard, APeerThatHangsUpMidMessageIsDroppedAtOnce)
 TEST_F(Guard, PeersThatComeAndGoTakeTheirTimersWithThem)
 {
     HoldName();
+    // A hand-over first, so that whatever the guard keeps for hand-overs is counted too.
+    ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
     const std::ptrdiff_t holding = OpenDescriptors();
     const qsizetype timers = Holder->findChildren<QTimer*>().size();
     for (int i = 0; i < 40; ++i) {
@@ -379,11 +382,7 @@ TEST_F(Guard, PeersThatComeAndGoTakeTheirTimersWithThem)
         QTest::qWait(1);
     }
     // Peers are taken in turn, so once a later one is answered every one of them has been.
-    QLocalSocket last;
-    last.connectToServer(SocketPath());
-    ASSERT_TRUE(last.waitForConnected(WaitMs));
-    last.write(Messages[0].Bytes);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return last.state() == QLocalSocket::UnconnectedState; }, WaitMs));
+    ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
     ASSERT_TRUE(QTest::qWaitFor([&] { return OpenDescriptors() == holding; }, WaitMs));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Holder->findChildren<QTimer*>().size(), timers);
