@@ -23,8 +23,8 @@ TTextCell TextCell(const QFont& font)
 QPoint TextOrigin(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text)
 {
     const TTextCell cell = TextCell(font);
-    // Integer division truncates toward zero, so a cell taller than its box still rounds
-    // toward the top.
+    // Integer division truncates toward zero, as the platform's centring does: a cell one
+    // pixel taller than its box starts at the box's top.
     const int top
         = alignment.testFlag(Qt::AlignVCenter) ? box.top() + (box.height() - cell.height()) / 2 : box.top();
     const int width = QFontMetrics(font).horizontalAdvance(text);

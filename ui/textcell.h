@@ -20,6 +20,5 @@ struct TTextCell {
 TTextCell TextCell(const QFont& font);
 
 // Where the baseline of text begins when its cell stands in box: at the left or centred
-// across, at the top or centred down (Qt::AlignHCenter, Qt::AlignVCenter). A centred line
-// rounds toward the box's top left, by whole pixels.
+// across, at the top or centred down (Qt::AlignHCenter, Qt::AlignVCenter), on whole pixels.
 QPoint TextOrigin(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text);

@@ -19,8 +19,8 @@ void TLabel::paintEvent(QPaintEvent*)
     painter.setFont(face);
     painter.setPen(colour);
     painter.drawText(origin, text());
-    // The underline runs along the first row below the baseline, inside the cell; Qt's
-    // would leave a row between and fall below the label.
+    // The underline runs along the first row below the baseline; Qt's leaves a row between,
+    // which for the link is the row the banner covers.
     if (font().underline())
         painter.fillRect(origin.x(), origin.y(), fontMetrics().horizontalAdvance(text()), 1, colour);
 }

@@ -161,21 +161,25 @@ void TsuiForm::drawCaption(QPainter& painter, const QRect& box) const
     font.setPixelSize(CaptionPixelSize);
     font.setBold(true);
     const QColor colour = isActiveWindow() ? QColor(Qt::white) : QColor(InactiveCaptionColor);
-    const QString caption = QFontMetrics(font).elidedText(FCaption, Qt::ElideRight, box.width());
     // The bold face's outlines are the regular ones on wider advances; only its pictures for
     // 11 pixels, drawn unsmoothed on whole-pixel advances, have the bold strokes two pixels wide.
-    if (painter.device()->devicePixelRatio() == 1) {
+    const bool pictures = painter.device()->devicePixelRatio() == 1;
+    if (pictures) {
         font.setStyleStrategy(QFont::NoAntialias);
         font.setHintingPreference(QFont::PreferFullHinting);
+    }
+    const QString caption = QFontMetrics(font).elidedText(FCaption, Qt::ElideRight, box.width());
+    const QPoint origin = TextOrigin(font, box, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    if (pictures) {
         painter.setFont(font);
         painter.setPen(colour);
-        painter.drawText(TextOrigin(font, box, Qt::AlignLeft | Qt::AlignVCenter, caption), caption);
+        painter.drawText(origin, caption);
         return;
     }
     // On finer pixels the outlines are drawn again up to a pixel to the right, the way a face
     // without bold strokes is made bold: the strokes widen across, the lines keep their height.
     QPainterPath outline;
-    outline.addText(TextOrigin(font, box, Qt::AlignLeft | Qt::AlignVCenter, caption), font, caption);
+    outline.addText(origin, font, caption);
     QPainterPath bold = outline;
     bold.setFillRule(Qt::WindingFill);
     bold.addPath(outline.translated(0.5, 0));
