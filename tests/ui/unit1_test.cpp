@@ -425,9 +425,10 @@ void TForm1Test::textStandsInItsCell_data()
     QTest::addColumn<int>("bottom");
 
     // Where the first and last rows of ink stand in the window. A line's cell is its face's
-    // ascent plus descent for the screen: 11 + 2 pixels at 11 pixels, 46 + 10 at 45. Tiles
-    // and buttons centre the cell, labels and the caption top it. The texts looked at sit on
-    // the baseline; only the link's underline runs below it.
+    // ascent plus descent for the screen: 11 + 2 pixels at 11 pixels, 45 + 9 at 45. Tiles
+    // (inside their edge), buttons and the caption (in the title bar's row of buttons) centre
+    // the cell, labels top it. The texts looked at sit on the baseline; only the link's
+    // underline runs below it.
     QTest::newRow("tile") << QRect(8 + 4 + 1, 56 + 3 + 1, 58, 53) << Ink::Light << 59 + 13 << 59 + 45;
     QTest::newRow("label") << QRect(24, 328, 144, 13) << Ink::Dark << 328 + 3 << 328 + 10;
     QTest::newRow("link, underlined on the baseline")
