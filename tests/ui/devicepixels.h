@@ -17,6 +17,13 @@ inline QRect devicePixels(const QRect& logical, qreal scale)
         QPoint(last(logical.right() + 1), last(logical.bottom() + 1)));
 }
 
+// Whether no channel of the two colours differs by more than tolerance.
+inline bool isNear(QRgb a, QRgb b, int tolerance)
+{
+    return qAbs(qRed(a) - qRed(b)) <= tolerance && qAbs(qGreen(a) - qGreen(b)) <= tolerance
+        && qAbs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
 inline bool isWholeScale(qreal scale)
 {
     return scale == std::round(scale);

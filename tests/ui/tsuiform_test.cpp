@@ -45,11 +45,7 @@ int mismatches(const QImage& shot, qreal scale, QPoint topLeft, const QImage& pi
                 continue;
             const QPointF logical = QPointF(topLeft) + QPointF(x + 0.5, y + 0.5) / ratio;
             const QRgb shown = shot.pixel(qFloor(logical.x() * scale), qFloor(logical.y() * scale));
-            count += qAbs(qRed(shown) - qRed(want)) > tolerance
-                    || qAbs(qGreen(shown) - qGreen(want)) > tolerance
-                    || qAbs(qBlue(shown) - qBlue(want)) > tolerance
-                ? 1
-                : 0;
+            count += isNear(shown, want, tolerance) ? 0 : 1;
         }
     }
     return count;
@@ -269,10 +265,7 @@ void TsuiFormTest::frameLineAndBarAreWhole()
     const QRect bar = devicePixels(QRect(1, 22, 307, TsuiForm::TitleBarHeight - 22), scale());
     for (int y = bar.top(); y <= bar.bottom(); ++y) {
         for (int x = bar.left() + 1; x <= bar.right(); ++x) {
-            const QRgb before = image.pixel(x - 1, y);
-            const QRgb here = image.pixel(x, y);
-            QVERIFY2(qAbs(qRed(here) - qRed(before)) <= 3 && qAbs(qGreen(here) - qGreen(before)) <= 3
-                    && qAbs(qBlue(here) - qBlue(before)) <= 3,
+            QVERIFY2(isNear(image.pixel(x, y), image.pixel(x - 1, y), 3),
                 qPrintable(QStringLiteral("seam at device %1,%2").arg(x).arg(y)));
         }
     }

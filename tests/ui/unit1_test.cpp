@@ -324,11 +324,7 @@ void TForm1Test::drawsEdgesBannerAndTextAtEveryScale()
     // resampled too.
     const int tolerance = isWholeScale(scale()) ? 4 : 12;
     for (const QPoint p : {QPoint(1, 0), QPoint(1, 130), QPoint(150, 60), QPoint(307, 70)}) {
-        const QRgb shown = shot.pixel(at(p.x(), 402 + p.y()).topLeft());
-        const QRgb drawn = banner.pixel(p * ratio);
-        QVERIFY(qAbs(qRed(shown) - qRed(drawn)) <= tolerance
-            && qAbs(qGreen(shown) - qGreen(drawn)) <= tolerance
-            && qAbs(qBlue(shown) - qBlue(drawn)) <= tolerance);
+        QVERIFY(isNear(shot.pixel(at(p.x(), 402 + p.y()).topLeft()), banner.pixel(p * ratio), tolerance));
     }
 
     // Text drawn for the screen's own pixels has detail finer than a logical pixel.
