@@ -52,8 +52,9 @@ void WhileConnecting(QtMsgType type, const QMessageLogContext& context, const QS
 void WatchConnect(int argc, char** argv, const QString& title)
 {
     QString x11 = qEnvironmentVariable("DISPLAY");
+    // Qt reads its options with one dash or two.
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0)
+        if (std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "--display") == 0)
             x11 = QString::fromLocal8Bit(argv[i + 1]);
     }
     Line = ConnectFailure(title, x11, qEnvironmentVariable("WAYLAND_DISPLAY")).toLocal8Bit();

@@ -29,5 +29,6 @@ try unset "DISPLAY and WAYLAND_DISPLAY are not set" env -u DISPLAY "$QUINDLE"
 try empty "DISPLAY and WAYLAND_DISPLAY are not set" env DISPLAY= "$QUINDLE"
 try "no server" "\"$gone\"" env DISPLAY="$gone" "$QUINDLE"
 try "no server by option" "\"$gone\"" env -u DISPLAY "$QUINDLE" -display "$gone"
+try "no server by option with two dashes" "\"$gone\"" env -u DISPLAY "$QUINDLE" --display "$gone"
 try "the X11 platform" "\"$gone\"" env DISPLAY="$gone" QT_QPA_PLATFORM=xcb "$QUINDLE"
 e2e_pass
