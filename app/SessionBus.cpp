@@ -13,12 +13,6 @@ namespace {
 // A bus answers its first line at once; a busy machine may take a little longer.
 constexpr int AnswerMs = 500;
 
-// Takes the %XX escapes out of a value of an address.
-QByteArray Unescape(const QByteArray& value)
-{
-    return QByteArray::fromPercentEncoding(value);
-}
-
 } // namespace
 
 TBusSocket BusSocket(const QByteArray& address)
@@ -28,11 +22,12 @@ TBusSocket BusSocket(const QByteArray& address)
     if (!first.startsWith("unix:"))
         return {};
     TBusSocket socket;
+    // Values carry their special bytes as %XX escapes.
     for (const QByteArray& pair : first.mid(5).split(',')) {
         if (pair.startsWith("path="))
-            socket.Path = Unescape(pair.mid(5));
+            socket.Path = QByteArray::fromPercentEncoding(pair.mid(5));
         else if (pair.startsWith("abstract="))
-            socket.Abstract = Unescape(pair.mid(9));
+            socket.Abstract = QByteArray::fromPercentEncoding(pair.mid(9));
     }
     return socket;
 }

@@ -21,14 +21,14 @@
 
 namespace {
 
-QString SystemError(const QByteArray& path)
-{
-    return QString::fromLocal8Bit(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
-}
-
 QString Shown(const QByteArray& path)
 {
     return QString::fromLocal8Bit(path);
+}
+
+QString SystemError(const QByteArray& path)
+{
+    return Shown(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
 // Empty when fd is a directory (or a regular file with no other name) of this user's that
@@ -92,6 +92,20 @@ const sockaddr* AsAddress(const sockaddr_un& address)
 int LocalSocket()
 {
     return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// A connection to whoever listens at the first length bytes of address, or -1. A local
+// connection is made at once or not at all (EAGAIN while the listener's queue is full): the
+// caller tries again.
+int Connect(const sockaddr_un& address, socklen_t length)
+{
+    const int fd = LocalSocket();
+    if (fd < 0)
+        return -1;
+    if (connect(fd, AsAddress(address), length) == 0)
+        return fd;
+    close(fd);
+    return -1;
 }
 
 // Waits until fd is ready for events; false when the deadline passed first.
@@ -204,17 +218,7 @@ int DescriptorLimit()
 int ConnectLocal(const QByteArray& path)
 {
     sockaddr_un address{};
-    if (!LocalAddress(path, address))
-        return -1;
-    const int fd = LocalSocket();
-    if (fd < 0)
-        return -1;
-    // A local connection is made at once or not at all (EAGAIN while the listener's queue is
-    // full): the caller tries again.
-    if (connect(fd, AsAddress(address), sizeof address) == 0)
-        return fd;
-    close(fd);
-    return -1;
+    return LocalAddress(path, address) ? Connect(address, sizeof address) : -1;
 }
 
 bool ReceiveLocal(int fd, std::string& bytes, std::size_t limit, int waitMs)
@@ -265,15 +269,8 @@ int ConnectAbstract(const QByteArray& name)
         return -1;
     address.sun_family = AF_UNIX;
     std::copy(name.begin(), name.end(), std::next(std::begin(address.sun_path)));
-    const int fd = LocalSocket();
-    if (fd < 0)
-        return -1;
-    const auto length
-        = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size()));
-    if (connect(fd, AsAddress(address), length) == 0)
-        return fd;
-    close(fd);
-    return -1;
+    return Connect(address,
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size())));
 }
 
 unsigned CurrentUser()
