@@ -1,7 +1,7 @@
 // The puzzle's own operations, timed by Google Benchmark: what a click or Start costs
 // before any drawing.
-#include "outside.h"
-#include "puzzle.h"
+#include "game/outside.h"
+#include "game/puzzle.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,17 +9,7 @@
 #include <cstdint>
 #include <string>
 
-namespace puzzle {
-
-void PlaceTile(int tile)
-{
-    benchmark::DoNotOptimize(Positions[static_cast<std::size_t>(tile)]);
-}
-
-void ShowMessage(const std::string& text)
-{
-    benchmark::DoNotOptimize(text.data());
-}
+namespace {
 
 std::int64_t TickCount()
 {
@@ -33,13 +23,21 @@ std::uint32_t PerformanceCounter()
     return static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-} // namespace puzzle
-
-namespace {
+void Serve()
+{
+    puzzle::Serve({
+        .PlaceTile
+        = [](int tile) { benchmark::DoNotOptimize(puzzle::Positions[static_cast<std::size_t>(tile)]); },
+        .ShowMessage = [](const std::string& text) { benchmark::DoNotOptimize(text.data()); },
+        .TickCount = TickCount,
+        .PerformanceCounter = PerformanceCounter,
+    });
+}
 
 // After a shuffle, a tile beside the gap slides in and back out, as bench/run's clicks do.
 void BM_ClickTile(benchmark::State& state)
 {
+    Serve();
     puzzle::InitGame();
     puzzle::ShuffleTiles();
     const puzzle::TPoint gap = puzzle::Positions[0];
@@ -56,6 +54,7 @@ BENCHMARK(BM_ClickTile);
 
 void BM_IsSolved(benchmark::State& state)
 {
+    Serve();
     puzzle::ResetBoard();
     for (auto _ : state)
         benchmark::DoNotOptimize(puzzle::IsSolved());
@@ -64,6 +63,7 @@ BENCHMARK(BM_IsSolved);
 
 void BM_ShuffleTiles(benchmark::State& state)
 {
+    Serve();
     puzzle::InitGame();
     for (auto _ : state)
         puzzle::ShuffleTiles();

@@ -1,6 +1,6 @@
 // The game's window alone, started without the check for a running copy: set beside the
 // full program, it tells what the start-up and the check cost on their own.
-#include "unit1.h"
+#include "ui/form/unit1.h"
 
 #include <QApplication>
 

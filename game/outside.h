@@ -1,22 +1,25 @@
-// What the puzzle needs from whoever shows it. The window defines these functions; the
-// tests define fakes of their own.
+// What the puzzle needs from whoever shows it. The window serves these operations; the tests
+// serve fakes of their own.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace puzzle {
 
-// Moves tile n's control to the place of its cell, Positions[n].
-void PlaceTile(int tile);
+struct TOutside {
+    // Moves tile n's control to the place of its cell, Positions[n].
+    std::function<void(int tile)> PlaceTile;
+    // Shows the text in a modal message box and returns when the player has closed it.
+    std::function<void(const std::string& text)> ShowMessage;
+    // Milliseconds from a clock that never runs backwards.
+    std::function<std::int64_t()> TickCount;
+    // The low 32 bits of a high-resolution counter; seeds the shuffle.
+    std::function<std::uint32_t()> PerformanceCounter;
+};
 
-// Shows the text in a modal message box and returns when the player has closed it.
-void ShowMessage(const std::string& text);
-
-// Milliseconds from a clock that never runs backwards.
-std::int64_t TickCount();
-
-// The low 32 bits of a high-resolution counter; seeds the shuffle.
-std::uint32_t PerformanceCounter();
+// From now on the puzzle reaches the outside through these operations, and these alone.
+void Serve(TOutside outside);
 
 } // namespace puzzle

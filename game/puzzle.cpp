@@ -1,6 +1,6 @@
-#include "puzzle.h"
+#include "game/puzzle.h"
 
-#include "outside.h"
+#include "game/outside.h"
 
 #include <random>
 #include <utility>
@@ -13,6 +13,8 @@ bool WaitingFirstClick = true;
 std::int64_t StartTicks = 0;
 
 namespace {
+
+TOutside Outside;
 
 constexpr int ShufflePasses = 36;
 
@@ -34,6 +36,11 @@ void FlipSolvability()
 }
 
 } // namespace
+
+void Serve(TOutside outside)
+{
+    Outside = std::move(outside);
+}
 
 // --- The board ---
 
@@ -104,10 +111,10 @@ void ClickTile(int tile)
     if (!Playing)
         return;
     if (WaitingFirstClick)
-        StartTicks = TickCount();
+        StartTicks = Outside.TickCount();
     WaitingFirstClick = false;
     TrySlide(tile);
-    PlaceTile(tile);
+    Outside.PlaceTile(tile);
     CheckSolved();
 }
 
@@ -116,9 +123,9 @@ void CheckSolved()
     if (!IsSolved())
         return;
     WaitingFirstClick = true;
-    StartTicks = TickCount() - StartTicks;
+    StartTicks = Outside.TickCount() - StartTicks;
     Playing = false;
-    ShowMessage("You Won!\rTime: " + FormatElapsed(StartTicks));
+    Outside.ShowMessage("You Won!\rTime: " + FormatElapsed(StartTicks));
     StartTicks = 0;
 }
 
@@ -140,7 +147,7 @@ std::string FormatElapsed(std::int64_t ms)
 void ShuffleTiles()
 {
     for (int pass = 0; pass < ShufflePasses; ++pass) {
-        std::mt19937 generator(PerformanceCounter());
+        std::mt19937 generator(Outside.PerformanceCounter());
         const auto before = Positions;
         const int k = std::uniform_int_distribution<int>(2, TileCount)(generator);
         for (int tile = 1; tile < k; ++tile)
@@ -152,7 +159,7 @@ void ShuffleTiles()
         FlipSolvability();
 
     for (int tile = 1; tile <= TileCount; ++tile)
-        PlaceTile(tile);
+        Outside.PlaceTile(tile);
     Playing = true;
 }
 

@@ -1,6 +1,6 @@
 // The program under another application title, to show that copies with different titles
 // do not see each other.
-#include "Startup.h"
+#include "app/main/startup.h"
 
 int main(int argc, char* argv[])
 {

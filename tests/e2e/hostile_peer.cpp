@@ -11,7 +11,7 @@
 //       sends a well-formed message and fails unless the running copy answers it.
 //
 // It prints how many connections were dropped and the longest any stayed open.
-#include "handover.h"
+#include "app/guard/handover.h"
 
 #include <poll.h>
 #include <sys/resource.h>

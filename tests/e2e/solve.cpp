@@ -1,6 +1,6 @@
 // Prints the tiles to click, in order, to sort the board given as sixteen numbers row by
 // row, 0 for the gap; so end-to-end tests can play a shuffled game to its end.
-#include "solver.h"
+#include "tests/support/solver.h"
 
 #include <cstdio>
 #include <cstdlib>

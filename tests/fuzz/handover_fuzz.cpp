@@ -1,7 +1,7 @@
 // The hand-over reader, and the reader of the launch time in a startup id that a peer passes
 // on, on arbitrary bytes: they must never crash or read past what they were given, and their
 // verdicts must hold together.
-#include "handover.h"
+#include "app/guard/handover.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The banner's JPEG decoder on arbitrary bytes: it must never crash, hang or touch memory it
 // does not own, and whatever it accepts must be a whole picture.
-#include "jpegdecoder.h"
+#include "ui/pictures/jpegdecoder.h"
 
 #include <cstddef>
 #include <cstdint>

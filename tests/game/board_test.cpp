@@ -1,6 +1,6 @@
-#include "cells.h"
-#include "fake_outside.h"
-#include "puzzle.h"
+#include "game/puzzle.h"
+#include "tests/support/cells.h"
+#include "tests/support/fake_outside.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "cells.h"
-#include "fake_outside.h"
-#include "puzzle.h"
-#include "solver.h"
+#include "game/puzzle.h"
+#include "tests/support/cells.h"
+#include "tests/support/fake_outside.h"
+#include "tests/support/solver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

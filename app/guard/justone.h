@@ -1,0 +1,66 @@
+// Lets only one copy of the program run on the user's desktop.
+//
+// The copy that holds an exclusive lock on a file in the user's private runtime directory is
+// the running copy; it alone listens on a local socket beside the lock. A copy that finds the
+// lock held sends the running copy its launcher's tokens over that socket, so the running
+// copy comes to the front, and ends before its window is ever shown. The kernel drops the
+// lock however a process ends, so nothing stale can keep the next copy from starting.
+#pragma once
+
+#include "app/guard/handover.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+
+#include <optional>
+#include <string>
+
+class QSocketNotifier;
+class QTimer;
+
+class TXJustOne : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool SwitchToPrevious READ SwitchToPrevious WRITE SetSwitchToPrevious)
+
+public:
+    explicit TXJustOne(QObject* owner);
+    ~TXJustOne() override;
+
+    // When another copy runs, bring that copy to the front.
+    bool SwitchToPrevious() const;
+    void SetSwitchToPrevious(bool value);
+
+    // The tokens this copy's launcher gave it, passed on when it hands over.
+    void SetLaunchTokens(const THandOver& tokens);
+
+    // Run once the owner and all its components exist: claims the name, or hands over to
+    // the running copy and ends this one.
+    void Loaded();
+
+signals:
+    // Another copy runs; fired before anything else is done about it.
+    void AlreadyExist(TXJustOne* sender);
+
+private:
+    bool Claim(const QByteArray& dir, const QByteArray& name);
+    bool Listen(const QByteArray& path);
+    bool HandOver(const QByteArray& path) const;
+    std::optional<bool> TryHandOver(const QByteArray& path) const;
+    void Accept();
+    void MakeRoom();
+    void Drop(QSocketNotifier* peer);
+    void Receive(QSocketNotifier* peer, std::string& received);
+    void BringForward(const THandOver& tokens) const;
+
+    bool FSwitchToPrevious = true;
+    int FMutex = -1; // the lock file; open while this copy is the running one
+    bool FChecked = false;
+    THandOver FLaunch;
+    QByteArray FSocketPath;
+    QSocketNotifier* FServer = nullptr; // watches the socket listening at FSocketPath
+    QList<QSocketNotifier*> FPeers; // each watches a connection not yet dropped, oldest first
+    qsizetype FMaxPeers = 0;
+    QTimer* FForwardPause = nullptr; // runs while hand-overs are gathered
+    std::optional<THandOver> FPendingForward; // the latest launch gathered meanwhile
+};

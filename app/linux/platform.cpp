@@ -1,0 +1,279 @@
+#include "app/linux/platform.h"
+
+#include <QDeadlineTimer>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+#include <limits>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QString Shown(const QByteArray& path)
+{
+    return QString::fromLocal8Bit(path);
+}
+
+QString SystemError(const QByteArray& path)
+{
+    return Shown(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// Empty when fd is a directory (or a regular file with no other name) of this user's that
+// nobody else may write to, else why not.
+QString CheckOwned(int fd, const QByteArray& path, bool directory)
+{
+    struct stat status {};
+    if (fstat(fd, &status) != 0)
+        return SystemError(path);
+    if (directory ? !S_ISDIR(status.st_mode) : !S_ISREG(status.st_mode))
+        return Shown(path)
+            + (directory ? QStringLiteral(" is not a directory") : QStringLiteral(" is not a regular file"));
+    if (status.st_uid != geteuid())
+        return Shown(path) + QStringLiteral(" belongs to another user");
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return Shown(path) + QStringLiteral(" is writable by other users");
+    // A hard link would let whoever made it hold the lock through a file of their own choosing.
+    if (!directory && status.st_nlink != 1)
+        return Shown(path) + QStringLiteral(" has other names (hard links)");
+    return {};
+}
+
+// The directory, opened for openat; -1 with error set when it is not fit for the lock.
+int OpenPrivateDir(const QByteArray& dir, QString& error)
+{
+    if (!dir.startsWith('/')) {
+        error = dir.isEmpty() ? QStringLiteral("no runtime directory")
+                              : Shown(dir) + QStringLiteral(" is not an absolute path");
+        return -1;
+    }
+    const int fd = open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = SystemError(dir);
+        return -1;
+    }
+    error = CheckOwned(fd, dir, true);
+    if (!error.isEmpty()) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The socket address of path; false when path is too long for one.
+bool LocalAddress(const QByteArray& path, sockaddr_un& address)
+{
+    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::copy(path.begin(), path.end(), std::begin(address.sun_path));
+    return true;
+}
+
+const sockaddr* AsAddress(const sockaddr_un& address)
+{
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket calls take it so
+    return reinterpret_cast<const sockaddr*>(&address);
+}
+
+int LocalSocket()
+{
+    return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// A connection to whoever listens at the first length bytes of address, or -1. A local
+// connection is made at once or not at all (EAGAIN while the listener's queue is full): the
+// caller tries again.
+int Connect(const sockaddr_un& address, socklen_t length)
+{
+    const int fd = LocalSocket();
+    if (fd < 0)
+        return -1;
+    if (connect(fd, AsAddress(address), length) == 0)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+// Waits until fd is ready for events; false when the deadline passed first.
+bool Wait(int fd, short events, const QDeadlineTimer& deadline)
+{
+    pollfd ready{fd, events, 0};
+    int result = 0;
+    do
+        result = poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+    while (result < 0 && errno == EINTR);
+    return result > 0;
+}
+
+} // namespace
+
+QString CheckPrivateDir(const QByteArray& dir)
+{
+    QString error;
+    const int fd = OpenPrivateDir(dir, error);
+    if (fd >= 0)
+        close(fd);
+    return error;
+}
+
+TLockFile ClaimLockFile(const QByteArray& dir, const QByteArray& name)
+{
+    TLockFile lock;
+    const int dirFd = OpenPrivateDir(dir, lock.Error);
+    if (dirFd < 0)
+        return lock;
+    const QByteArray path = dir + '/' + name;
+    const int fd
+        = openat(dirFd, name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        lock.Error = SystemError(path);
+    close(dirFd);
+    if (fd < 0)
+        return lock;
+
+    lock.Error = CheckOwned(fd, path, false);
+    if (lock.Error.isEmpty()) {
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            lock.Claim = TClaim::Claimed;
+            lock.Fd = fd;
+            return lock;
+        }
+        if (errno == EWOULDBLOCK)
+            lock.Claim = TClaim::Held;
+        else
+            lock.Error = SystemError(path);
+    }
+    close(fd);
+    return lock;
+}
+
+void ReleaseLockFile(int fd)
+{
+    close(fd);
+}
+
+bool PeerIsThisUser(qintptr socketDescriptor)
+{
+    struct ucred peer {};
+    socklen_t size = sizeof peer;
+    return getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && size == sizeof peer && peer.uid == geteuid();
+}
+
+int ListenLocal(const QByteArray& path, QString& error)
+{
+    sockaddr_un address{};
+    if (!LocalAddress(path, address)) {
+        error = Shown(path) + QStringLiteral(": the name is too long for a socket");
+        return -1;
+    }
+    const int fd = LocalSocket();
+    if (fd < 0) {
+        error = SystemError(path);
+        return -1;
+    }
+    // The socket file is made this user's alone as bind creates it: setting its mode by name
+    // afterwards would follow whatever stood at that name by then.
+    const mode_t umasked = umask(S_IRWXG | S_IRWXO | S_IXUSR);
+    const bool bound = bind(fd, AsAddress(address), sizeof address) == 0;
+    umask(umasked);
+    if (bound && listen(fd, SOMAXCONN) == 0)
+        return fd;
+    error = SystemError(path);
+    if (bound)
+        unlink(address.sun_path);
+    close(fd);
+    return -1;
+}
+
+int AcceptLocal(int listener, bool& outOfDescriptors)
+{
+    const int fd = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    outOfDescriptors = fd < 0 && (errno == EMFILE || errno == ENFILE);
+    return fd;
+}
+
+int DescriptorLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::min<rlim_t>(files.rlim_cur, std::numeric_limits<int>::max()));
+}
+
+int ConnectLocal(const QByteArray& path)
+{
+    sockaddr_un address{};
+    return LocalAddress(path, address) ? Connect(address, sizeof address) : -1;
+}
+
+bool ReceiveLocal(int fd, std::string& bytes, std::size_t limit, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    std::array<char, 512> buffer{};
+    while (bytes.size() < limit) {
+        const ssize_t got = recv(fd, buffer.data(), std::min(buffer.size(), limit - bytes.size()), 0);
+        if (got > 0)
+            bytes.append(buffer.data(), static_cast<std::size_t>(got));
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
+            return false;
+        else if (errno == EAGAIN && !Wait(fd, POLLIN, deadline))
+            return true;
+    }
+    return true;
+}
+
+bool SendLocal(int fd, std::string_view bytes, int waitMs)
+{
+    const QDeadlineTimer deadline(waitMs);
+    while (!bytes.empty()) {
+        // A peer that has gone must not end this process with SIGPIPE.
+        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent >= 0)
+            bytes.remove_prefix(static_cast<std::size_t>(sent));
+        else if (errno != EINTR && (errno != EAGAIN || !Wait(fd, POLLOUT, deadline)))
+            return false;
+    }
+    return true;
+}
+
+void CloseLocal(int fd)
+{
+    close(fd);
+}
+
+void RemoveLocal(const QByteArray& path)
+{
+    unlink(path.constData());
+}
+
+int ConnectAbstract(const QByteArray& name)
+{
+    sockaddr_un address{};
+    // The name starts after a zero byte and takes no terminator of its own.
+    if (static_cast<std::size_t>(name.size()) + 1 > sizeof address.sun_path)
+        return -1;
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), std::next(std::begin(address.sun_path)));
+    return Connect(address,
+        static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(name.size())));
+}
+
+unsigned CurrentUser()
+{
+    return getuid();
+}

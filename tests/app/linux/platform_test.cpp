@@ -1,0 +1,299 @@
+// The lock in the private runtime directory, the local socket beside it and the check of its
+// peers.
+#include "app/linux/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+class RuntimeDir : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Temporary.isValid());
+        Dir = Temporary.path() + QStringLiteral("/runtime");
+        ASSERT_TRUE(QDir().mkdir(Dir));
+        ASSERT_EQ(chmod(Path(Dir), 0700), 0);
+    }
+
+    static QByteArray Path(const QString& path) { return QFile::encodeName(path); }
+
+    QTemporaryDir Temporary;
+    QString Dir;
+};
+
+struct TMode {
+    mode_t Mode;
+    bool Private;
+};
+
+void PrintTo(const TMode& c, std::ostream* os)
+{
+    *os << std::oct << c.Mode;
+}
+
+const TMode Modes[] = {
+    {0700, true},
+    {0755, true},
+    {0500, true},
+    {0770, false},
+    {0707, false},
+    {0777, false},
+    {01777, false},
+};
+
+class DirModes : public RuntimeDir, public testing::WithParamInterface<TMode> {};
+
+TEST_P(DirModes, OnlyTheOwnerMayWrite)
+{
+    ASSERT_EQ(chmod(Path(Dir), GetParam().Mode), 0);
+    EXPECT_EQ(CheckPrivateDir(Path(Dir)).isEmpty(), GetParam().Private)
+        << CheckPrivateDir(Path(Dir)).toStdString();
+    // A private directory its owner may not write to holds no lock file, unless the owner is
+    // root, whom the mode does not stop.
+    const bool writable = (GetParam().Mode & S_IWUSR) != 0 || geteuid() == 0;
+    EXPECT_EQ(ClaimLockFile(Path(Dir), "q.lock").Claim == TClaim::Failed, !(GetParam().Private && writable));
+    chmod(Path(Dir), 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DirModes, testing::ValuesIn(Modes));
+
+TEST_F(RuntimeDir, MissingOrNotADirectoryIsRefused)
+{
+    EXPECT_FALSE(CheckPrivateDir({}).isEmpty());
+    EXPECT_FALSE(CheckPrivateDir("runtime").isEmpty()) << "a relative path";
+    EXPECT_FALSE(CheckPrivateDir(Path(Dir + QStringLiteral("/missing"))).isEmpty());
+    QFile file(Dir + QStringLiteral("/file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(CheckPrivateDir(Path(file.fileName())).isEmpty());
+}
+
+TEST_F(RuntimeDir, AnotherUsersDirectoryIsRefused)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a directory to another user";
+    ASSERT_EQ(chown(Path(Dir), Nobody, Nobody), 0);
+    EXPECT_FALSE(CheckPrivateDir(Path(Dir)).isEmpty());
+    EXPECT_EQ(ClaimLockFile(Path(Dir), "q.lock").Claim, TClaim::Failed);
+}
+
+TEST_F(RuntimeDir, OneHolderAtATime)
+{
+    const TLockFile first = ClaimLockFile(Path(Dir), "q.lock");
+    ASSERT_EQ(first.Claim, TClaim::Claimed) << first.Error.toStdString();
+    EXPECT_EQ(ClaimLockFile(Path(Dir), "q.lock").Claim, TClaim::Held);
+    // Another name is another lock.
+    const TLockFile other = ClaimLockFile(Path(Dir), "r.lock");
+    EXPECT_EQ(other.Claim, TClaim::Claimed);
+    ReleaseLockFile(other.Fd);
+
+    ReleaseLockFile(first.Fd);
+    EXPECT_TRUE(QFileInfo::exists(Dir + QStringLiteral("/q.lock"))) << "the lock file stays";
+    const TLockFile again = ClaimLockFile(Path(Dir), "q.lock");
+    EXPECT_EQ(again.Claim, TClaim::Claimed);
+    ReleaseLockFile(again.Fd);
+    struct stat status {};
+    ASSERT_EQ(stat(Path(Dir + QStringLiteral("/q.lock")), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+}
+
+TEST_F(RuntimeDir, ALockFileThatIsNotAPlainFileOfOursIsRefused)
+{
+    ASSERT_TRUE(
+        QFile::link(Temporary.path() + QStringLiteral("/elsewhere"), Dir + QStringLiteral("/link.lock")));
+    EXPECT_EQ(ClaimLockFile(Path(Dir), "link.lock").Claim, TClaim::Failed);
+    EXPECT_FALSE(QFileInfo::exists(Temporary.path() + QStringLiteral("/elsewhere")))
+        << "the link was followed";
+
+    // A second name for a file elsewhere: whoever made it could hold the lock through it.
+    QFile target(Temporary.path() + QStringLiteral("/target"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    ASSERT_EQ(chmod(Path(target.fileName()), 0600), 0);
+    ASSERT_EQ(link(Path(target.fileName()), Path(Dir + QStringLiteral("/hard.lock"))), 0);
+    EXPECT_EQ(ClaimLockFile(Path(Dir), "hard.lock").Claim, TClaim::Failed);
+
+    ASSERT_TRUE(QDir(Dir).mkdir(QStringLiteral("dir.lock")));
+    EXPECT_EQ(ClaimLockFile(Path(Dir), "dir.lock").Claim, TClaim::Failed);
+
+    if (geteuid() == 0) {
+        QFile theirs(Dir + QStringLiteral("/theirs.lock"));
+        ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+        ASSERT_EQ(chown(Path(theirs.fileName()), Nobody, Nobody), 0);
+        EXPECT_EQ(ClaimLockFile(Path(Dir), "theirs.lock").Claim, TClaim::Failed);
+    }
+}
+
+// Both ends of a connection must be non-blocking, so the running copy never waits on a peer,
+// and close-on-exec, so no program it starts inherits them.
+void ExpectNonBlockingAndCloseOnExec(int fd)
+{
+    EXPECT_NE(fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+}
+
+class LocalSocket : public RuntimeDir {
+protected:
+    void SetUp() override
+    {
+        RuntimeDir::SetUp();
+        SocketPath = Dir + QStringLiteral("/q.socket");
+        QString error;
+        Listener = ListenLocal(Path(SocketPath), error);
+        ASSERT_GE(Listener, 0) << error.toStdString();
+        Client = ConnectLocal(Path(SocketPath));
+        ASSERT_GE(Client, 0);
+        bool outOfDescriptors = false;
+        Server = AcceptLocal(Listener, outOfDescriptors);
+        ASSERT_GE(Server, 0);
+    }
+
+    void TearDown() override
+    {
+        for (const int fd : {Server, Client, Listener})
+            if (fd >= 0)
+                CloseLocal(fd);
+    }
+
+    QString SocketPath;
+    int Listener = -1;
+    int Client = -1;
+    int Server = -1;
+};
+
+TEST_F(LocalSocket, OnlyTheOwnerMayConnectAndBothEndsSeeTheSameUser)
+{
+    struct stat status {};
+    ASSERT_EQ(lstat(Path(SocketPath), &status), 0);
+    EXPECT_TRUE(S_ISSOCK(status.st_mode));
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    EXPECT_TRUE(PeerIsThisUser(Client));
+    EXPECT_TRUE(PeerIsThisUser(Server));
+    for (const int fd : {Listener, Client, Server})
+        ExpectNonBlockingAndCloseOnExec(fd);
+    bool outOfDescriptors = true;
+    EXPECT_EQ(AcceptLocal(Listener, outOfDescriptors), -1) << "a second connection out of nowhere";
+    EXPECT_FALSE(outOfDescriptors);
+}
+
+TEST_F(LocalSocket, BytesArriveUpToTheLimitAndAHangUpIsSeen)
+{
+    ASSERT_TRUE(SendLocal(Client, "QUINDLE", 1000));
+    std::string received;
+    EXPECT_TRUE(ReceiveLocal(Server, received, 4, 1000));
+    EXPECT_EQ(received, "QUIN");
+    EXPECT_TRUE(ReceiveLocal(Server, received, 100, 0));
+    EXPECT_EQ(received, "QUINDLE");
+    EXPECT_TRUE(ReceiveLocal(Server, received, 100, 50)) << "nothing more came, but nobody hung up";
+    EXPECT_EQ(received, "QUINDLE");
+
+    CloseLocal(Client);
+    Client = -1;
+    EXPECT_FALSE(ReceiveLocal(Server, received, 100, 1000));
+    EXPECT_FALSE(SendLocal(Server, "OK\n", 0)) << "sent to a peer that has gone";
+}
+
+TEST_F(LocalSocket, AConnectionWithoutADescriptorForItIsToldApart)
+{
+    const int waiting = ConnectLocal(Path(SocketPath));
+    ASSERT_GE(waiting, 0);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    // Every descriptor below the new limit taken.
+    rlimit few = before;
+    few.rlim_cur = static_cast<rlim_t>(Listener) + 16;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    EXPECT_EQ(DescriptorLimit(), Listener + 16);
+    std::vector<int> taken;
+    for (int fd = dup(Listener); fd >= 0; fd = dup(Listener))
+        taken.push_back(fd);
+    bool outOfDescriptors = false;
+    EXPECT_EQ(AcceptLocal(Listener, outOfDescriptors), -1);
+    EXPECT_TRUE(outOfDescriptors);
+    for (const int fd : taken)
+        close(fd);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &before), 0);
+
+    const int accepted = AcceptLocal(Listener, outOfDescriptors);
+    EXPECT_GE(accepted, 0) << "the connection waited";
+    EXPECT_FALSE(outOfDescriptors);
+    CloseLocal(accepted);
+    CloseLocal(waiting);
+}
+
+TEST_F(LocalSocket, NobodyIsReachedOnceTheListenerAndItsFileAreGone)
+{
+    CloseLocal(Listener);
+    Listener = -1;
+    EXPECT_EQ(ConnectLocal(Path(SocketPath)), -1);
+    RemoveLocal(Path(SocketPath));
+    EXPECT_FALSE(QFileInfo::exists(SocketPath));
+    EXPECT_EQ(ConnectLocal(Path(SocketPath)), -1);
+}
+
+TEST_F(RuntimeDir, ANameThatIsNotUtf8IsUsedAsItStands)
+{
+    const QByteArray dir = Path(Dir) + "/\xff\xfe";
+    ASSERT_EQ(mkdir(dir.constData(), 0700), 0);
+    const TLockFile lock = ClaimLockFile(dir, "q.lock");
+    ASSERT_EQ(lock.Claim, TClaim::Claimed) << lock.Error.toStdString();
+    ReleaseLockFile(lock.Fd);
+    // Qt's own file names cannot hold these bytes, nor remove them.
+    EXPECT_EQ(unlink(dir + "/q.lock"), 0);
+    EXPECT_EQ(rmdir(dir.constData()), 0);
+}
+
+TEST_F(RuntimeDir, TheSocketIsPrivateWhateverTheUmask)
+{
+    const mode_t before = umask(0);
+    QString error;
+    const int listener = ListenLocal(Path(Dir + QStringLiteral("/q.socket")), error);
+    EXPECT_EQ(umask(before), 0U) << "the umask was not put back";
+    ASSERT_GE(listener, 0) << error.toStdString();
+    struct stat status {};
+    ASSERT_EQ(lstat(Path(Dir + QStringLiteral("/q.socket")), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600U);
+    CloseLocal(listener);
+}
+
+TEST_F(RuntimeDir, AListenerThatCannotBeSetUpSaysWhyAndLeavesNothing)
+{
+    const QString tooLong = Dir + QLatin1Char('/') + QString(200, QLatin1Char('q'));
+    const QString taken = Dir + QStringLiteral("/taken");
+    QFile file(taken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (const QString& path : {tooLong, taken, Dir + QStringLiteral("/missing/q.socket")}) {
+        QString error;
+        EXPECT_EQ(ListenLocal(Path(path), error), -1) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(tooLong));
+    EXPECT_TRUE(QFileInfo::exists(taken)) << "a file in the way was removed";
+    EXPECT_EQ(ConnectLocal(Path(tooLong)), -1);
+}
+
+TEST(PeerCredentials, TheSameUserIsRecognised)
+{
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    EXPECT_TRUE(PeerIsThisUser(pair[0]));
+    close(pair[0]);
+    close(pair[1]);
+    EXPECT_FALSE(PeerIsThisUser(-1));
+}
+
+} // namespace

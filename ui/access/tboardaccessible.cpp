@@ -1,0 +1,120 @@
+#include "ui/access/tboardaccessible.h"
+
+#include "ui/access/tgapaccessible.h"
+#include "ui/controls/boardplaces.h"
+#include "ui/controls/tpanel.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+QList<TPanel*> Tiles(const QWidget* area)
+{
+    return area->findChildren<TPanel*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool Before(puzzle::TPoint a, puzzle::TPoint b)
+{
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+}
+
+void Send(QAccessibleInterface* control, QAccessible::Event event)
+{
+    QAccessibleEvent changed(control, event);
+    QAccessible::updateAccessibility(&changed);
+}
+
+} // namespace
+
+TBoardAccessible::TBoardAccessible(QWidget* area)
+    : QAccessibleWidget(area)
+    , FGap(new TGapAccessible(this))
+{
+    // The gap has no object of its own, so it is registered by hand and goes with the board.
+    QAccessible::registerAccessibleInterface(FGap);
+}
+
+TBoardAccessible::~TBoardAccessible()
+{
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FGap));
+}
+
+int TBoardAccessible::childCount() const
+{
+    return static_cast<int>(Cells().size());
+}
+
+QAccessibleInterface* TBoardAccessible::child(int index) const
+{
+    return Cells().value(index);
+}
+
+int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    return static_cast<int>(Cells().indexOf(child));
+}
+
+puzzle::TPoint TBoardAccessible::GapCell() const
+{
+    std::array<bool, static_cast<std::size_t>(puzzle::GridSize) * puzzle::GridSize> taken{};
+    for (const TPanel* tile : Tiles(widget())) {
+        const puzzle::TPoint cell = boardplaces::CellAt(tile->pos());
+        taken.at(static_cast<std::size_t>((cell.Y - 1) * puzzle::GridSize + cell.X - 1)) = true;
+    }
+    const auto free = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    return {free % puzzle::GridSize + 1, free / puzzle::GridSize + 1};
+}
+
+QRect TBoardAccessible::GapRect() const
+{
+    const QList<TPanel*> tiles = Tiles(widget());
+    const QSize size = tiles.isEmpty() ? QSize() : tiles.constFirst()->size();
+    return {widget()->mapToGlobal(boardplaces::PlaceOf(GapCell())), size};
+}
+
+void TBoardAccessible::Install(QWidget* area)
+{
+    static std::once_flag factoryInstalled;
+    std::call_once(factoryInstalled, [] { QAccessible::installFactory(&TBoardAccessible::Factory); });
+    // Made before the factory was there, the area's interface would know nothing of the gap.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(area)));
+}
+
+void TBoardAccessible::TileMoved(QWidget* tile)
+{
+    if (!QAccessible::isActive())
+        return;
+    Send(QAccessible::queryAccessibleInterface(tile), QAccessible::LocationChanged);
+    auto* board
+        = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(tile->parentWidget()));
+    if (board == nullptr)
+        return;
+    Send(board->FGap, QAccessible::DescriptionChanged);
+    Send(board->FGap, QAccessible::LocationChanged);
+}
+
+QAccessibleInterface* TBoardAccessible::Factory(const QString& className, QObject* object)
+{
+    auto* area = qobject_cast<QWidget*>(object);
+    if (className != QLatin1String("QWidget") || area == nullptr || Tiles(area).isEmpty())
+        return nullptr;
+    return new TBoardAccessible(area);
+}
+
+QList<QAccessibleInterface*> TBoardAccessible::Cells() const
+{
+    QList<std::pair<puzzle::TPoint, QAccessibleInterface*>> cells;
+    for (TPanel* tile : Tiles(widget()))
+        cells.append({boardplaces::CellAt(tile->pos()), QAccessible::queryAccessibleInterface(tile)});
+    cells.append({GapCell(), FGap});
+    std::sort(
+        cells.begin(), cells.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });
+    QList<QAccessibleInterface*> interfaces;
+    for (const auto& cell : cells)
+        interfaces.append(cell.second);
+    return interfaces;
+}

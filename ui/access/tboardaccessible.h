@@ -1,0 +1,37 @@
+#pragma once
+
+#include "game/puzzle.h"
+
+#include <QAccessibleWidget>
+
+class TGapAccessible;
+
+// What a screen reader sees of the tiles' area: the fifteen tiles and the gap, in the order
+// of the board's cells, row by row.
+class TBoardAccessible : public QAccessibleWidget {
+public:
+    explicit TBoardAccessible(QWidget* area);
+    ~TBoardAccessible() override;
+    TBoardAccessible(const TBoardAccessible&) = delete;
+    TBoardAccessible& operator=(const TBoardAccessible&) = delete;
+
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+
+    // The cell no tile stands in, and its place on the screen.
+    puzzle::TPoint GapCell() const;
+    QRect GapRect() const;
+
+    // Serves the widget that holds the tiles; call once the tiles exist.
+    static void Install(QWidget* area);
+    // Tells screen readers that tile has moved, and so has the gap.
+    static void TileMoved(QWidget* tile);
+
+private:
+    static QAccessibleInterface* Factory(const QString& className, QObject* object);
+    // The tiles and the gap, cell by cell.
+    QList<QAccessibleInterface*> Cells() const;
+
+    TGapAccessible* FGap;
+};

@@ -1,0 +1,47 @@
+#include "ui/access/tclickfilter.h"
+
+#include "ui/access/tclickaccessible.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <mutex>
+#include <utility>
+
+TClickFilter::TClickFilter(QWidget* control, QAccessible::Role role)
+    : QObject(control)
+    , FControl(control)
+    , FRole(role)
+{
+    static std::once_flag factoryInstalled;
+    std::call_once(factoryInstalled, [] { QAccessible::installFactory(&TClickAccessible::Factory); });
+    control->installEventFilter(this);
+    // Setting up the control may have made its accessible interface already, one that knows
+    // nothing of the click; the next query makes it anew.
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
+}
+
+void TClickFilter::Click()
+{
+    emit Clicked(FControl);
+}
+
+bool TClickFilter::eventFilter(QObject*, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick
+        && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        const bool wasPressed = std::exchange(FPressed, false);
+        if (wasPressed && FControl->rect().contains(mouse->position().toPoint()))
+            Click();
+    } else {
+        FPressed = type == QEvent::MouseButtonPress;
+    }
+    return true;
+}

@@ -1,0 +1,87 @@
+#include "ui/access/tgapaccessible.h"
+
+#include "ui/access/tboardaccessible.h"
+#include "ui/controls/boardplaces.h"
+
+TGapAccessible::TGapAccessible(TBoardAccessible* board)
+    : FBoard(board)
+{
+}
+
+bool TGapAccessible::isValid() const
+{
+    return FBoard->isValid();
+}
+
+QObject* TGapAccessible::object() const
+{
+    return nullptr;
+}
+
+QWindow* TGapAccessible::window() const
+{
+    return FBoard->window();
+}
+
+QAccessibleInterface* TGapAccessible::focusChild() const
+{
+    return nullptr;
+}
+
+QAccessibleInterface* TGapAccessible::childAt(int, int) const
+{
+    return nullptr;
+}
+
+QAccessibleInterface* TGapAccessible::parent() const
+{
+    return FBoard;
+}
+
+QAccessibleInterface* TGapAccessible::child(int) const
+{
+    return nullptr;
+}
+
+int TGapAccessible::childCount() const
+{
+    return 0;
+}
+
+int TGapAccessible::indexOfChild(const QAccessibleInterface*) const
+{
+    return -1;
+}
+
+QString TGapAccessible::text(QAccessible::Text t) const
+{
+    switch (t) {
+    case QAccessible::Name:
+        return QStringLiteral("Gap");
+    case QAccessible::Description:
+        return boardplaces::CellText(FBoard->GapCell());
+    default:
+        return {};
+    }
+}
+
+void TGapAccessible::setText(QAccessible::Text, const QString&)
+{
+}
+
+QRect TGapAccessible::rect() const
+{
+    return FBoard->GapRect();
+}
+
+QAccessible::Role TGapAccessible::role() const
+{
+    return QAccessible::StaticText;
+}
+
+QAccessible::State TGapAccessible::state() const
+{
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+}

@@ -1,0 +1,144 @@
+#include "ui/form/unit1.h"
+
+#include "game/puzzle.h"
+#include "settings.h"
+#include "ui/access/tboardaccessible.h"
+#include "ui/access/tclickfilter.h"
+#include "ui/controls/boardplaces.h"
+#include "ui/controls/tpanel.h"
+#include "ui/controls/typeface.h"
+#include "ui/form/puzzleoutside.h"
+#include "ui/pictures/banner.h"
+#include "ui/pictures/pngpicture.h"
+#include "ui_unit1.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int TextPixels = 11;
+// The black line the skin draws round the window.
+constexpr int FrameWidth = 1;
+
+// Tells screen readers where the tile stands; they hear of the change.
+void DescribePlace(QWidget* tile)
+{
+    tile->setAccessibleDescription(boardplaces::CellText(boardplaces::CellAt(tile->pos())));
+}
+
+// Centred on the screen, then moved where it must be into the screen's free area; a window
+// larger than that area (at a large display scale) keeps its top left corner in it, so that
+// its title bar can be reached.
+QRect FirstPlace(QSize size, const QScreen* screen)
+{
+    QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->geometry());
+    const QRect free = screen->availableGeometry();
+    place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
+    place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
+    return place;
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint)
+    , ui(std::make_unique<Ui::TForm1>())
+{
+    LoadTahoma();
+    QFont text(QStringLiteral("Tahoma"));
+    text.setPixelSize(TextPixels);
+    setFont(text);
+    ui->setupUi(this);
+
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setFixedSize(size());
+    setGeometry(FirstPlace(size(), screen()));
+    // Labels take the width of their text, as they did where the form was drawn. Another face
+    // in place of a missing Tahoma may run wider: such a text is set smaller until it stands
+    // inside the window's frame.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3}) {
+        const int room = width() - FrameWidth - label->x();
+        QFont font = label->font();
+        while (label->sizeHint().width() > room && font.pixelSize() > 1) {
+            font.setPixelSize(font.pixelSize() - 1);
+            label->setFont(font);
+        }
+        label->resize(label->sizeHint().width(), label->height());
+    }
+
+    int ratio = 1;
+    QFile banner(PictureFile(QStringLiteral(":/pictures/banner.jpg"), &ratio));
+    ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray(), ratio);
+    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>()) {
+        connect(
+            new TClickFilter(tile, QAccessible::Button), &TClickFilter::Clicked, this, &TForm1::Panel15Click);
+        DescribePlace(tile);
+    }
+    TBoardAccessible::Install(ui->JvPanel1);
+    connect(
+        new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Label1Click);
+    connect(
+        new TClickFilter(ui->Image1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Image1Click);
+    puzzle::Serve(WindowOutside(this));
+}
+
+TForm1::~TForm1()
+{
+    puzzle::Serve({});
+}
+
+void TForm1::FormCreate()
+{
+    puzzle::InitGame();
+}
+
+void TForm1::PlaceTile(int n)
+{
+    const QString name = QStringLiteral("Panel") + QString::number(n);
+    const QList<QWidget*> components = findChildren<QWidget*>();
+    QWidget* tile = *std::find_if(components.begin(), components.end(), [&](const QWidget* component) {
+        return component->objectName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+    const puzzle::TPoint cell = puzzle::Positions.at(static_cast<std::size_t>(n));
+    tile->move(boardplaces::PlaceOf(cell));
+    DescribePlace(tile);
+    TBoardAccessible::TileMoved(tile);
+}
+
+void TForm1::Button1Click()
+{
+    ui->Button1->setText(QStringLiteral("Reset"));
+    puzzle::ShuffleTiles();
+}
+
+void TForm1::Button2Click()
+{
+    QCoreApplication::quit();
+}
+
+void TForm1::Panel15Click(QObject* Sender)
+{
+    puzzle::ClickTile(qobject_cast<TPanel*>(Sender)->Tag());
+}
+
+void TForm1::Label1Click()
+{
+    QDesktopServices::openUrl(QUrl(QStringLiteral(QUINDLE_HOME_PAGE)));
+}
+
+void TForm1::Image1Click()
+{
+    Label1Click();
+}
