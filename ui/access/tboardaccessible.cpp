@@ -1,5 +1,6 @@
 #include "ui/access/tboardaccessible.h"
 
+#include "ui/access/serveaccessible.h"
 #include "ui/access/tgapaccessible.h"
 #include "ui/controls/boardplaces.h"
 #include "ui/controls/tpanel.h"
@@ -7,7 +8,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <mutex>
 
 namespace {
 
@@ -59,13 +59,7 @@ int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const
 
 puzzle::TPoint TBoardAccessible::GapCell() const
 {
-    std::array<bool, static_cast<std::size_t>(puzzle::GridSize) * puzzle::GridSize> taken{};
-    for (const TPanel* tile : Tiles(widget())) {
-        const puzzle::TPoint cell = boardplaces::CellAt(tile->pos());
-        taken.at(static_cast<std::size_t>((cell.Y - 1) * puzzle::GridSize + cell.X - 1)) = true;
-    }
-    const auto free = static_cast<int>(std::find(taken.begin(), taken.end(), false) - taken.begin());
-    return {free % puzzle::GridSize + 1, free / puzzle::GridSize + 1};
+    return puzzle::Positions[0];
 }
 
 QRect TBoardAccessible::GapRect() const
@@ -77,11 +71,7 @@ QRect TBoardAccessible::GapRect() const
 
 void TBoardAccessible::Install(QWidget* area)
 {
-    static std::once_flag factoryInstalled;
-    std::call_once(factoryInstalled, [] { QAccessible::installFactory(&TBoardAccessible::Factory); });
-    // Made before the factory was there, the area's interface would know nothing of the gap.
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(area)));
+    ServeAccessible(area, &TBoardAccessible::Factory);
 }
 
 void TBoardAccessible::TileMoved(QWidget* tile)
@@ -109,7 +99,8 @@ QList<QAccessibleInterface*> TBoardAccessible::Cells() const
 {
     QList<std::pair<puzzle::TPoint, QAccessibleInterface*>> cells;
     for (TPanel* tile : Tiles(widget()))
-        cells.append({boardplaces::CellAt(tile->pos()), QAccessible::queryAccessibleInterface(tile)});
+        cells.append({puzzle::Positions.at(static_cast<std::size_t>(tile->Tag())),
+            QAccessible::queryAccessibleInterface(tile)});
     cells.append({GapCell(), FGap});
     std::sort(
         cells.begin(), cells.end(), [](const auto& a, const auto& b) { return Before(a.first, b.first); });

@@ -7,7 +7,8 @@
 class TGapAccessible;
 
 // What a screen reader sees of the tiles' area: the fifteen tiles and the gap, in the order
-// of the board's cells, row by row.
+// of the board's cells, row by row, as the puzzle's positions hold them (a tile is known by
+// its Tag).
 class TBoardAccessible : public QAccessibleWidget {
 public:
     explicit TBoardAccessible(QWidget* area);
@@ -19,7 +20,7 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
 
-    // The cell no tile stands in, and its place on the screen.
+    // The gap's cell, and its place on the screen.
     puzzle::TPoint GapCell() const;
     QRect GapRect() const;
 

@@ -1,11 +1,11 @@
 #include "ui/access/tclickfilter.h"
 
+#include "ui/access/serveaccessible.h"
 #include "ui/access/tclickaccessible.h"
 
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <mutex>
 #include <utility>
 
 TClickFilter::TClickFilter(QWidget* control, QAccessible::Role role)
@@ -13,13 +13,8 @@ TClickFilter::TClickFilter(QWidget* control, QAccessible::Role role)
     , FControl(control)
     , FRole(role)
 {
-    static std::once_flag factoryInstalled;
-    std::call_once(factoryInstalled, [] { QAccessible::installFactory(&TClickAccessible::Factory); });
     control->installEventFilter(this);
-    // Setting up the control may have made its accessible interface already, one that knows
-    // nothing of the click; the next query makes it anew.
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
+    ServeAccessible(control, &TClickAccessible::Factory);
 }
 
 void TClickFilter::Click()

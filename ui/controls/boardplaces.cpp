@@ -16,11 +16,6 @@ QPoint PlaceOf(puzzle::TPoint cell)
     return {(cell.X - 1) * PitchX + Left, (cell.Y - 1) * PitchY + Top};
 }
 
-puzzle::TPoint CellAt(QPoint place)
-{
-    return {(place.x() - Left) / PitchX + 1, (place.y() - Top) / PitchY + 1};
-}
-
 QString CellText(puzzle::TPoint cell)
 {
     return QStringLiteral("row %1, column %2").arg(cell.Y).arg(cell.X);

@@ -12,9 +12,6 @@ namespace boardplaces {
 // The top left corner of the tile standing in cell.
 QPoint PlaceOf(puzzle::TPoint cell);
 
-// The cell of the tile whose top left corner is place.
-puzzle::TPoint CellAt(QPoint place);
-
 // The cell as a screen reader tells it: "row 2, column 3".
 QString CellText(puzzle::TPoint cell);
 

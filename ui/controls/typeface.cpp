@@ -30,3 +30,11 @@ void LoadTahoma()
         std::fputs(line.constData(), stderr);
     });
 }
+
+QFont WindowFont()
+{
+    LoadTahoma();
+    QFont face(QStringLiteral("Tahoma"));
+    face.setPixelSize(11);
+    return face;
+}

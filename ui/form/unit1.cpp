@@ -24,14 +24,13 @@
 
 namespace {
 
-constexpr int TextPixels = 11;
 // The black line the skin draws round the window.
 constexpr int FrameWidth = 1;
 
-// Tells screen readers where the tile stands; they hear of the change.
-void DescribePlace(QWidget* tile)
+// Tells screen readers where tile n stands on the board; they hear of the change.
+void DescribePlace(QWidget* tile, int n)
 {
-    tile->setAccessibleDescription(boardplaces::CellText(boardplaces::CellAt(tile->pos())));
+    tile->setAccessibleDescription(boardplaces::CellText(puzzle::Positions.at(static_cast<std::size_t>(n))));
 }
 
 // Centred on the screen, then moved where it must be into the screen's free area; a window
@@ -54,10 +53,7 @@ TForm1::TForm1(QWidget* parent)
             | Qt::WindowMinimizeButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
 {
-    LoadTahoma();
-    QFont text(QStringLiteral("Tahoma"));
-    text.setPixelSize(TextPixels);
-    setFont(text);
+    setFont(WindowFont());
     ui->setupUi(this);
 
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -84,7 +80,6 @@ TForm1::TForm1(QWidget* parent)
     for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>()) {
         connect(
             new TClickFilter(tile, QAccessible::Button), &TClickFilter::Clicked, this, &TForm1::Panel15Click);
-        DescribePlace(tile);
     }
     TBoardAccessible::Install(ui->JvPanel1);
     connect(
@@ -102,6 +97,8 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     puzzle::InitGame();
+    for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>())
+        DescribePlace(tile, tile->Tag());
 }
 
 void TForm1::PlaceTile(int n)
@@ -113,7 +110,7 @@ void TForm1::PlaceTile(int n)
     });
     const puzzle::TPoint cell = puzzle::Positions.at(static_cast<std::size_t>(n));
     tile->move(boardplaces::PlaceOf(cell));
-    DescribePlace(tile);
+    DescribePlace(tile, n);
     TBoardAccessible::TileMoved(tile);
 }
 

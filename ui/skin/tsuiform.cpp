@@ -1,6 +1,7 @@
 #include "ui/skin/tsuiform.h"
 
 #include "ui/controls/ttextcell.h"
+#include "ui/controls/typeface.h"
 #include "ui/pictures/pngpicture.h"
 #include "ui/skin/tsuititlebarbutton.h"
 
@@ -22,7 +23,6 @@ constexpr int ButtonTop = 2;
 constexpr int ButtonMargin = 4;
 // Between the caption and the buttons beside it.
 constexpr int CaptionGap = 3;
-constexpr int CaptionPixelSize = 11;
 
 } // namespace
 
@@ -157,8 +157,7 @@ void TsuiForm::mouseReleaseEvent(QMouseEvent* event)
 
 void TsuiForm::DrawCaption(QPainter& painter, const QRect& box) const
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(CaptionPixelSize);
+    QFont font = WindowFont();
     font.setBold(true);
     const QColor colour = isActiveWindow() ? QColor(Qt::white) : QColor(InactiveCaptionColor);
     // The bold face's outlines are the regular ones on wider advances; only its pictures for

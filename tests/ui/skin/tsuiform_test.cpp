@@ -1,6 +1,5 @@
 // The skinned frame inside a bare window, driven through the window handle as the window
 // system would drive it. Pixels are read back from what the window last drew.
-#include "ui/controls/typeface.h"
 #include "ui/skin/tsuiform.h"
 
 #include "tests/support/devicepixels.h"
@@ -84,7 +83,6 @@ class TsuiFormTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -119,12 +117,6 @@ private:
     std::unique_ptr<QWidget> FWindow;
     TsuiForm* FForm = nullptr;
 };
-
-void TsuiFormTest::initTestCase()
-{
-    // As the game's window does before it makes its frame.
-    LoadTahoma();
-}
 
 void TsuiFormTest::init()
 {

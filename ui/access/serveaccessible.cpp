@@ -1,0 +1,10 @@
+#include "ui/access/serveaccessible.h"
+
+#include <QWidget>
+
+void ServeAccessible(QWidget* control, QAccessible::InterfaceFactory factory)
+{
+    QAccessible::installFactory(factory);
+    QAccessible::deleteAccessibleInterface(
+        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
+}
