@@ -3,6 +3,11 @@
 # changelog; and the Debian package made of them.
 include(GNUInstallDirs)
 
+# The folders an install makes are 0755 whatever the umask, as the files' modes are already:
+# 0644, the program 0755.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 set(games_dir games)
 install(TARGETS quindle RUNTIME DESTINATION ${games_dir})
 # A stripped program keeps no compiler notes either.
@@ -79,4 +84,6 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 # there is no git; a SOURCE_DATE_EPOCH already set is kept. Read when the package is made.
 set(CPACK_QUINDLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/SourceDate.cmake)
+# The modes of the package's own members, which cpack takes from the umask.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/PackageModes.cmake)
 include(CPack)

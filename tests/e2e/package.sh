@@ -1,14 +1,36 @@
+# shellcheck shell=bash source-path=SCRIPTDIR
 # The Debian package: built by CPack, it holds the program where Debian keeps games, its
 # desktop entry, icons and metainfo (valid ones), its manual page, copyright and changelog;
 # Debian's lintian finds nothing to warn of; it depends on the libraries the program links,
 # on Qt's X11 plugin and on the typeface's package; and the program it carries starts, shows one
-# window and ends when the window manager closes it.
+# window and ends when the window manager closes it. Built under umask 000, its folders and
+# program are still 0755 and its other files 0644; built with a SOURCE_DATE_EPOCH of the
+# builder's, that is every time it holds.
+# shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
-cpack --config "$CPACK_CONFIG" -G DEB -B "$E2E_TMP/package" >"$E2E_TMP/cpack.log" 2>&1 \
-    || e2e_fail "cpack failed: $(cat "$E2E_TMP/cpack.log")"
+# The first minute of 2024, as ar keeps times to the minute.
+epoch=1704067200
+(umask 000 && SOURCE_DATE_EPOCH=$epoch cpack --config "$CPACK_CONFIG" -G DEB -B "$E2E_TMP/package") \
+    >"$E2E_TMP/cpack.log" 2>&1 || e2e_fail "cpack failed: $(cat "$E2E_TMP/cpack.log")"
 deb=$(find "$E2E_TMP/package" -maxdepth 1 -name '*.deb')
 [ -n "$deb" ] || e2e_fail "no package was made"
+
+# The package's members, then the entries of its control and data archives, as
+# "MODE DATE TIME NAME" in UTC.
+{
+    TZ=UTC ar tv "$deb" | while read -r mode _ _ month day time year name; do
+        echo "-$mode $(date -u -d "$month $day $year $time" '+%F %T') $name"
+    done
+    for archive in --ctrl-tarfile --fsys-tarfile; do
+        dpkg-deb "$archive" "$deb" | tar -tv --utc --full-time -f - | awk '{ print $1, $4, $5, $6 }'
+    done
+} >"$E2E_TMP/entries"
+awk -v stamp="$(date -u -d "@$epoch" '+%F %T')" '
+    { mode = $4 == "./usr/games/quindle" ? "-rwxr-xr-x" : $4 ~ /\/$/ ? "drwxr-xr-x" : "-rw-r--r--" }
+    $1 != mode || $2 " " $3 != stamp { print "expected " mode " " stamp ": " $0; wrong = 1 }
+    END { exit wrong }' "$E2E_TMP/entries" >&2 || e2e_fail "modes or times in the package are not as expected"
+e2e_expect "entries in the package" "$(grep -c . "$E2E_TMP/entries")" 40
 
 lintian --fail-on none "$deb" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian failed: $(cat "$E2E_TMP/lintian.log")"
 ! grep -E '^[EW]: ' "$E2E_TMP/lintian.log" >&2 || e2e_fail "lintian finds errors or warnings"
