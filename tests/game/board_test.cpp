@@ -1,4 +1,5 @@
 #include "game/puzzle.h"
+#include "tests/support/case_name.h"
 #include "tests/support/cells.h"
 #include "tests/support/fake_outside.h"
 
@@ -40,10 +41,10 @@ TEST_F(Board, AnyTileAwayFromItsCellIsNotSolved)
 }
 
 struct SlideCase {
-    const char* name;
-    TPoint gap;
-    TPoint tile;
-    bool slides;
+    const char* Name;
+    TPoint Gap;
+    TPoint Tile;
+    bool Slides;
 };
 
 class Slide : public Board, public testing::WithParamInterface<SlideCase> {};
@@ -51,15 +52,15 @@ class Slide : public Board, public testing::WithParamInterface<SlideCase> {};
 TEST_P(Slide, MovesOnlyNeighboursAcrossAnEdge)
 {
     const SlideCase& c = GetParam();
-    PutGapAt(c.gap);
-    const int tile = TileAt(c.tile);
+    PutGapAt(c.Gap);
+    const int tile = TileAt(c.Tile);
     const auto before = Positions;
 
     puzzle::TrySlide(tile);
 
-    if (c.slides) {
-        EXPECT_EQ(Positions[tile], c.gap);
-        EXPECT_EQ(Positions[0], c.tile);
+    if (c.Slides) {
+        EXPECT_EQ(Positions[tile], c.Gap);
+        EXPECT_EQ(Positions[0], c.Tile);
         // Sliding it straight back restores both entries.
         puzzle::TrySlide(tile);
     }
@@ -84,8 +85,7 @@ const SlideCase slideCases[] = {
     SlideCase{"StartOfRowBelowIsNotBeside", {4, 2}, {1, 3}, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Slide, testing::ValuesIn(slideCases),
-    [](const testing::TestParamInfo<SlideCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Slide, testing::ValuesIn(slideCases), CaseName<SlideCase>);
 
 // The parity rule must agree with what slides can do: slides from the sorted layout
 // never make it unsolvable, and one exchange of two tiles always does.

@@ -1,4 +1,5 @@
 #include "game/puzzle.h"
+#include "tests/support/case_name.h"
 #include "tests/support/cells.h"
 #include "tests/support/fake_outside.h"
 #include "tests/support/solver.h"
@@ -121,14 +122,14 @@ std::uint32_t CancellingSeed()
 }
 
 struct ExchangeCase {
-    const char* name;
+    const char* Name;
     // Pairs of tiles exchanged from the sorted layout, 14 and 15 among them.
-    std::vector<std::pair<int, int>> exchanged;
+    std::vector<std::pair<int, int>> Exchanged;
 };
 
 void PrintTo(const ExchangeCase& c, std::ostream* out)
 {
-    *out << c.name;
+    *out << c.Name;
 }
 
 class SolvableExchange : public Shuffle, public testing::WithParamInterface<ExchangeCase> {};
@@ -139,7 +140,7 @@ TEST_P(SolvableExchange, MakesTheLayoutSolvableAndLeavesItUnsorted)
 {
     const std::uint32_t seed = CancellingSeed();
     FreezeCounter(seed);
-    for (const auto& [a, b] : GetParam().exchanged)
+    for (const auto& [a, b] : GetParam().Exchanged)
         std::swap(Positions[a], Positions[b]);
     const auto start = Positions;
     std::swap(Positions[14], Positions[15]);
@@ -165,8 +166,8 @@ const ExchangeCase exchangeCases[] = {
     {"RestUnsorted", {{1, 2}, {5, 6}, {9, 10}, {14, 15}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(CrossedTiles, SolvableExchange, testing::ValuesIn(exchangeCases),
-    [](const testing::TestParamInfo<ExchangeCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    CrossedTiles, SolvableExchange, testing::ValuesIn(exchangeCases), CaseName<ExchangeCase>);
 
 // Twice in a row with a frozen counter: when the passes cancel out, the first shuffle
 // ends one exchange from sorted and the second must not undo it into the sorted layout.

@@ -2,6 +2,8 @@
 // data, which must give a null image without a word on stderr.
 #include "ui/pictures/jpegdecoder.h"
 
+#include "tests/support/case_name.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -171,10 +173,10 @@ TEST(DecodeJpeg, BannerFromTheResources)
 }
 
 struct GoodCase {
-    const char* name;
-    QSize size;
-    QRgb colour;
-    Encoding encoding;
+    const char* Name;
+    QSize Size;
+    QRgb Colour;
+    Encoding Flavour;
 };
 
 const GoodCase goodCases[] = {
@@ -191,7 +193,7 @@ const GoodCase goodCases[] = {
 
 void PrintTo(const GoodCase& c, std::ostream* out)
 {
-    *out << c.name;
+    *out << c.Name;
 }
 
 class DecodesGood : public testing::TestWithParam<GoodCase> {};
@@ -199,18 +201,17 @@ class DecodesGood : public testing::TestWithParam<GoodCase> {};
 TEST_P(DecodesGood, SizeAndColour)
 {
     const GoodCase& c = GetParam();
-    const QImage image = decodeQuietly(encode(c.size.width(), c.size.height(), c.colour, c.encoding));
-    ASSERT_EQ(image.size(), c.size);
-    expectColour(image, {0, 0}, c.colour, 4);
-    expectColour(image, {c.size.width() - 1, c.size.height() - 1}, c.colour, 4);
+    const QImage image = decodeQuietly(encode(c.Size.width(), c.Size.height(), c.Colour, c.Flavour));
+    ASSERT_EQ(image.size(), c.Size);
+    expectColour(image, {0, 0}, c.Colour, 4);
+    expectColour(image, {c.Size.width() - 1, c.Size.height() - 1}, c.Colour, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(DecodeJpeg, DecodesGood, testing::ValuesIn(goodCases),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(DecodeJpeg, DecodesGood, testing::ValuesIn(goodCases), CaseName<GoodCase>);
 
 struct BadCase {
-    const char* name;
-    std::function<QByteArray()> bytes;
+    const char* Name;
+    std::function<QByteArray()> Bytes;
 };
 
 QByteArray bannerCut(qsizetype length)
@@ -246,18 +247,17 @@ const BadCase badCases[] = {
 
 void PrintTo(const BadCase& c, std::ostream* out)
 {
-    *out << c.name;
+    *out << c.Name;
 }
 
 class RefusesBad : public testing::TestWithParam<BadCase> {};
 
 TEST_P(RefusesBad, NullImageQuietly)
 {
-    const QByteArray bytes = GetParam().bytes();
+    const QByteArray bytes = GetParam().Bytes();
     EXPECT_TRUE(decodeQuietly(bytes).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(DecodeJpeg, RefusesBad, testing::ValuesIn(badCases),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(DecodeJpeg, RefusesBad, testing::ValuesIn(badCases), CaseName<BadCase>);
 
 } // namespace
