@@ -126,7 +126,9 @@ void CheckSolved()
     StartTicks = Outside.TickCount() - StartTicks;
     Playing = false;
     Outside.ShowMessage("You Won!\rTime: " + FormatElapsed(StartTicks));
-    StartTicks = 0;
+    // A game begun while the message was open runs on the clock of its own first click.
+    if (WaitingFirstClick)
+        StartTicks = 0;
 }
 
 // Up to sixty whole seconds in seconds and milliseconds, beyond that in minutes and tenths.

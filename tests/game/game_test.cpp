@@ -1,10 +1,13 @@
 #include "game/puzzle.h"
+#include "tests/support/case_name.h"
 #include "tests/support/cells.h"
 #include "tests/support/fake_outside.h"
 #include "tests/support/solver.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using puzzle::Positions;
 using puzzle::TPoint;
@@ -84,6 +87,36 @@ TEST_F(Game, WinningClickClosesTheGameAndReportsTheTime)
     EXPECT_EQ(puzzle::StartTicks, 0);
 }
 
+// Whatever reaches the puzzle while the win message is open, a game mixed and begun then
+// keeps the clock of its own first click once the message has closed.
+TEST_F(Game, GameBegunWhileTheWinMessageIsOpenKeepsItsOwnClock)
+{
+    OpenOneSlideFromWin();
+    bool begun = false;
+    fake::whileMessageOpen = [&] {
+        if (std::exchange(begun, true))
+            return;
+        puzzle::ShuffleTiles();
+        fake::clockMs = 3'000'000;
+        puzzle::ClickTile(1);
+    };
+    puzzle::ClickTile(12);
+    ASSERT_TRUE(begun);
+    EXPECT_TRUE(puzzle::Playing);
+    EXPECT_FALSE(puzzle::WaitingFirstClick);
+    EXPECT_EQ(puzzle::StartTicks, 3'000'000);
+
+    const auto clicks = solver::ClicksToSort(Positions);
+    ASSERT_TRUE(clicks.has_value());
+    for (const int tile : *clicks) {
+        fake::clockMs += 100;
+        puzzle::ClickTile(tile);
+    }
+    ASSERT_EQ(fake::messages.size(), 2u);
+    EXPECT_EQ(fake::messages[1],
+        "You Won!\rTime: " + puzzle::FormatElapsed(static_cast<std::int64_t>(clicks->size()) * 100));
+}
+
 TEST_F(Game, AfterAWinTilesAreDeadUntilTheNextShuffle)
 {
     OpenOneSlideFromWin();
@@ -151,34 +184,34 @@ TEST_F(Game, WholeCycleThroughThePuzzlesOwnOperations)
 }
 
 struct ElapsedCase {
-    std::int64_t ms;
-    const char* text;
+    const char* Name;
+    std::int64_t Ms;
+    const char* Text;
 };
 
 class Elapsed : public testing::TestWithParam<ElapsedCase> {};
 
 TEST_P(Elapsed, Formats)
 {
-    EXPECT_EQ(puzzle::FormatElapsed(GetParam().ms), GetParam().text);
+    EXPECT_EQ(puzzle::FormatElapsed(GetParam().Ms), GetParam().Text);
 }
 
 const ElapsedCase elapsedCases[] = {
-    ElapsedCase{0, "0.000 Seconds"},
-    ElapsedCase{5, "0.005 Seconds"},
-    ElapsedCase{999, "0.999 Seconds"},
-    ElapsedCase{1'000, "1.000 Seconds"},
-    ElapsedCase{12'045, "12.045 Seconds"},
-    ElapsedCase{12'450, "12.450 Seconds"},
-    ElapsedCase{60'000, "60.000 Seconds"},
-    ElapsedCase{60'999, "60.999 Seconds"},
-    ElapsedCase{61'000, "1.0 Minutes"},
-    ElapsedCase{75'300, "1.2 Minutes"},
-    ElapsedCase{125'999, "2.0 Minutes"},
-    ElapsedCase{3'600'000, "60.0 Minutes"},
-    ElapsedCase{864'000'000'000, "14400000.0 Minutes"},
+    ElapsedCase{"Nothing", 0, "0.000 Seconds"},
+    ElapsedCase{"FewMilliseconds", 5, "0.005 Seconds"},
+    ElapsedCase{"LastMillisecondOfTheFirstSecond", 999, "0.999 Seconds"},
+    ElapsedCase{"OneSecond", 1'000, "1.000 Seconds"},
+    ElapsedCase{"MillisecondsWithALeadingZero", 12'045, "12.045 Seconds"},
+    ElapsedCase{"MillisecondsWithATrailingZero", 12'450, "12.450 Seconds"},
+    ElapsedCase{"SixtySeconds", 60'000, "60.000 Seconds"},
+    ElapsedCase{"LastMillisecondInSeconds", 60'999, "60.999 Seconds"},
+    ElapsedCase{"FirstWholeSecondInMinutes", 61'000, "1.0 Minutes"},
+    ElapsedCase{"TenthsOfAMinute", 75'300, "1.2 Minutes"},
+    ElapsedCase{"TenthsCutNotRounded", 125'999, "2.0 Minutes"},
+    ElapsedCase{"AnHour", 3'600'000, "60.0 Minutes"},
+    ElapsedCase{"TenThousandDays", 864'000'000'000, "14400000.0 Minutes"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Times, Elapsed, testing::ValuesIn(elapsedCases),
-    [](const testing::TestParamInfo<ElapsedCase>& param) { return std::to_string(param.param.ms) + "ms"; });
+INSTANTIATE_TEST_SUITE_P(Times, Elapsed, testing::ValuesIn(elapsedCases), CaseName<ElapsedCase>);
 
 } // namespace
