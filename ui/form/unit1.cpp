@@ -7,6 +7,7 @@
 #include "ui/controls/boardplaces.h"
 #include "ui/controls/tpanel.h"
 #include "ui/controls/typeface.h"
+#include "ui/form/firstplace.h"
 #include "ui/form/puzzleoutside.h"
 #include "ui/pictures/banner.h"
 #include "ui/pictures/pngpicture.h"
@@ -17,7 +18,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QUrl>
 
 #include <algorithm>
@@ -33,18 +33,6 @@ void DescribePlace(QWidget* tile, int n)
     tile->setAccessibleDescription(boardplaces::CellText(puzzle::Positions.at(static_cast<std::size_t>(n))));
 }
 
-// Centred on the screen, then moved where it must be into the screen's free area; a window
-// larger than that area (at a large display scale) keeps its top left corner in it, so that
-// its title bar can be reached.
-QRect FirstPlace(QSize size, const QScreen* screen)
-{
-    QRect place = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, screen->geometry());
-    const QRect free = screen->availableGeometry();
-    place.moveLeft(std::max(free.left(), std::min(place.left(), free.right() + 1 - place.width())));
-    place.moveTop(std::max(free.top(), std::min(place.top(), free.bottom() + 1 - place.height())));
-    return place;
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
@@ -58,7 +46,7 @@ TForm1::TForm1(QWidget* parent)
 
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(size());
-    setGeometry(FirstPlace(size(), screen()));
+    setGeometry(FirstPlace(size(), screen()->geometry(), screen()->availableGeometry()));
     // Labels take the width of their text, as they did where the form was drawn. Another face
     // in place of a missing Tahoma may run wider: such a text is set smaller until it stands
     // inside the window's frame.
