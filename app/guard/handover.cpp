@@ -14,12 +14,6 @@ constexpr std::string_view ActivationKey = "XDG_ACTIVATION_TOKEN=";
 constexpr std::string_view StartupKey = "DESKTOP_STARTUP_ID=";
 constexpr std::string_view End = "\n\n";
 
-bool IsToken(std::string_view token)
-{
-    return token.size() <= MaxTokenSize
-        && std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
-}
-
 std::string_view Sendable(std::string_view token)
 {
     return IsToken(token) ? token : std::string_view();
@@ -40,6 +34,12 @@ bool TakeLine(std::string_view& rest, std::string_view key, std::string& token)
 }
 
 } // namespace
+
+bool IsToken(std::string_view token)
+{
+    return token.size() <= MaxTokenSize
+        && std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
+}
 
 std::string FormatHandOver(const THandOver& handOver)
 {

@@ -21,7 +21,7 @@ struct THandOver {
 
 // No message is longer than this; a longer stream is malformed.
 inline constexpr std::size_t MaxHandOverSize = 1024;
-// Tokens longer than this, or with bytes outside printable ASCII, are not passed on.
+// The longest token passed on.
 inline constexpr std::size_t MaxTokenSize = 255;
 
 // The running copy's answer once it has taken a message.
@@ -37,6 +37,12 @@ struct THandOverParse {
     THandOverStatus Status = THandOverStatus::Incomplete;
     THandOver Message;
 };
+
+// Whether a token travels in a message as it is: at most MaxTokenSize bytes, each printable
+// ASCII other than the space, as launchers make them, so no token can end its line of the
+// message. Any other token is left out of a message rather than cut or escaped, and a message
+// that carries one is refused.
+bool IsToken(std::string_view token);
 
 // The message for HandOver; a token that could not be sent intact is left out.
 std::string FormatHandOver(const THandOver& handOver);

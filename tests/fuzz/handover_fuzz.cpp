@@ -17,12 +17,6 @@ void Expect(bool condition)
         std::abort();
 }
 
-bool Sendable(const std::string& token)
-{
-    return token.size() <= MaxTokenSize
-        && std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c <= '~'; });
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -40,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case THandOverStatus::Complete:
         // A message has one spelling, and every part of it that arrives first is awaited.
         Expect(bytes.size() <= MaxHandOverSize);
-        Expect(Sendable(parse.Message.ActivationToken) && Sendable(parse.Message.StartupId));
+        Expect(IsToken(parse.Message.ActivationToken) && IsToken(parse.Message.StartupId));
         Expect(FormatHandOver(parse.Message) == bytes);
         for (std::size_t length = 0; length < bytes.size(); ++length)
             Expect(ParseHandOver(bytes.substr(0, length)).Status == THandOverStatus::Incomplete);
@@ -53,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     THandOver sent{std::string(bytes.substr(0, split)), std::string(bytes.substr(std::min(split + 1, size)))};
     const THandOverParse received = ParseHandOver(FormatHandOver(sent));
     Expect(received.Status == THandOverStatus::Complete);
-    if (!Sendable(sent.ActivationToken))
+    if (!IsToken(sent.ActivationToken))
         sent.ActivationToken.clear();
-    if (!Sendable(sent.StartupId))
+    if (!IsToken(sent.StartupId))
         sent.StartupId.clear();
     Expect(received.Message == sent);
 
