@@ -20,14 +20,13 @@ xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name)
         xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
         nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply); // NOLINT(cppcoreguidelines-no-malloc): xcb allocates its replies with malloc
+    std::free(reply); // xcb allocates its replies with malloc
     return atom;
 }
 
 void SendToRoot(xcb_connection_t* connection, xcb_window_t root, std::uint32_t mask,
     const xcb_client_message_event_t& event)
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): xcb takes events as bytes
     xcb_send_event(connection, 0, root, mask, reinterpret_cast<const char*>(&event));
 }
 

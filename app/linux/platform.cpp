@@ -85,7 +85,6 @@ bool LocalAddress(const QByteArray& path, sockaddr_un& address)
 
 const sockaddr* AsAddress(const sockaddr_un& address)
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket calls take it so
     return reinterpret_cast<const sockaddr*>(&address);
 }
 
@@ -120,15 +119,6 @@ bool Wait(int fd, short events, const QDeadlineTimer& deadline)
 }
 
 } // namespace
-
-QString CheckPrivateDir(const QByteArray& dir)
-{
-    QString error;
-    const int fd = OpenPrivateDir(dir, error);
-    if (fd >= 0)
-        close(fd);
-    return error;
-}
 
 TLockFile ClaimLockFile(const QByteArray& dir, const QByteArray& name)
 {

@@ -26,11 +26,8 @@ struct TLockFile {
 
 // Paths are bytes as the kernel takes them, whatever their encoding.
 
-// Empty when dir is an absolute path to a directory owned by this user that nobody else may
-// write to, else why not.
-QString CheckPrivateDir(const QByteArray& dir);
-
-// Checks dir, opens (or creates, mode 0600) the regular file name inside it without following
+// Checks that dir is an absolute path to a directory of this user's that nobody else may
+// write to, opens (or creates, mode 0600) the regular file name inside it without following
 // a symbolic link, checks that it is this user's and has no other name, and tries an
 // exclusive lock on it.
 TLockFile ClaimLockFile(const QByteArray& dir, const QByteArray& name);

@@ -1,4 +1,5 @@
-// Names the cases of a table of test cases after their Name field.
+// Names the cases of a table of test cases after their Name field, in words. Discover such
+// tests with NO_PRETTY_VALUES, or ctest's names end in gtest's print of the whole case.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -19,11 +19,6 @@ struct TRoundTrip {
     THandOver Received;
 };
 
-void PrintTo(const TRoundTrip& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
 const TRoundTrip RoundTrips[] = {
     {"NoTokens", {"", ""}, {"", ""}},
     {"Wayland", {"kwin-42_ab.c", ""}, {"kwin-42_ab.c", ""}},
@@ -63,11 +58,6 @@ struct TBadMessage {
     std::string Bytes;
 };
 
-void PrintTo(const TBadMessage& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
 const std::string Valid = "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=a\nDESKTOP_STARTUP_ID=b\n\n";
 
 const TBadMessage BadMessages[] = {
@@ -105,11 +95,6 @@ struct TLaunchTime {
     const char* StartupId;
     std::optional<std::uint32_t> Time;
 };
-
-void PrintTo(const TLaunchTime& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 const TLaunchTime LaunchTimeCases[] = {
     {"Plain", "host-1234-5_TIME98765", 98765},

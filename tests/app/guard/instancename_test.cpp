@@ -10,31 +10,27 @@
 namespace {
 
 struct TDisplay {
+    const char* Name;
     const char* Platform;
     const char* X11;
     const char* Wayland;
     const char* Expected;
 };
 
-void PrintTo(const TDisplay& c, std::ostream* os)
-{
-    *os << c.Platform << " " << c.X11 << " " << c.Wayland;
-}
-
 const TDisplay Displays[] = {
-    {"xcb", ":0", "", "x11::0"},
-    {"xcb", ":0.1", "", "x11::0"},
-    {"xcb", "unix:0", "", "x11::0"},
-    {"xcb", "unix:0.0", "", "x11::0"},
-    {"xcb", "unix/:0", "", "x11::0"},
-    {"xcb", "localhost:10.0", "wayland-0", "x11:localhost:10"},
-    {"xcb", "host.example:1", "", "x11:host.example:1"},
-    {"xcb", "host.example:1.2", "", "x11:host.example:1"},
-    {"wayland", ":0", "wayland-1", "wayland:/run/user/1000/wayland-1"},
-    {"wayland", "", "", "wayland:/run/user/1000/wayland-0"},
-    {"wayland", "", "/run/user/1000/wayland-0", "wayland:/run/user/1000/wayland-0"},
-    {"wayland", "", "/tmp/elsewhere/wayland-2", "wayland:/tmp/elsewhere/wayland-2"},
-    {"offscreen", ":0", "wayland-0", "offscreen"},
+    {"X11", "xcb", ":0", "", "x11::0"},
+    {"X11Screen", "xcb", ":0.1", "", "x11::0"},
+    {"X11UnixHost", "xcb", "unix:0", "", "x11::0"},
+    {"X11UnixHostScreen", "xcb", "unix:0.0", "", "x11::0"},
+    {"X11UnixProtocol", "xcb", "unix/:0", "", "x11::0"},
+    {"X11LocalhostBesideWayland", "xcb", "localhost:10.0", "wayland-0", "x11:localhost:10"},
+    {"X11Remote", "xcb", "host.example:1", "", "x11:host.example:1"},
+    {"X11RemoteScreen", "xcb", "host.example:1.2", "", "x11:host.example:1"},
+    {"WaylandBesideX11", "wayland", ":0", "wayland-1", "wayland:/run/user/1000/wayland-1"},
+    {"WaylandDefault", "wayland", "", "", "wayland:/run/user/1000/wayland-0"},
+    {"WaylandAbsolute", "wayland", "", "/run/user/1000/wayland-0", "wayland:/run/user/1000/wayland-0"},
+    {"WaylandElsewhere", "wayland", "", "/tmp/elsewhere/wayland-2", "wayland:/tmp/elsewhere/wayland-2"},
+    {"Offscreen", "offscreen", ":0", "wayland-0", "offscreen"},
 };
 
 class DisplayNames : public testing::TestWithParam<TDisplay> {};
@@ -49,18 +45,13 @@ TEST_P(DisplayNames, NameTheDesktop)
         QString::fromUtf8(d.Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Platforms, DisplayNames, testing::ValuesIn(Displays));
+INSTANTIATE_TEST_SUITE_P(Platforms, DisplayNames, testing::ValuesIn(Displays), CaseName<TDisplay>);
 
 struct TTitle {
     const char* Name;
     QString Title;
     QString ReadablePart;
 };
-
-void PrintTo(const TTitle& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 const TTitle Titles[] = {
     {"Plain", QStringLiteral("Quindle"), QStringLiteral("Quindle")},

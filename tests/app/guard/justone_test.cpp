@@ -58,7 +58,6 @@ sockaddr_un Address(const QString& path)
 
 const sockaddr* AsAddress(const sockaddr_un& address)
 {
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-reinterpret-cast): the socket API takes it so
     return reinterpret_cast<const sockaddr*>(&address);
 }
 
@@ -270,11 +269,6 @@ struct TMessage {
     bool Answered;
 };
 
-void PrintTo(const TMessage& c, std::ostream* os)
-{
-    *os << c.Name;
-}
-
 const TMessage Messages[] = {
     {"Valid", "QUINDLE-HANDOVER 1\nXDG_ACTIVATION_TOKEN=t\nDESKTOP_STARTUP_ID=i\n\n", true},
     {"Garbage", "GET / HTTP/1.0\r\n\r\n", false},
@@ -304,6 +298,58 @@ TEST_P(Peers, OnlyAWholeMessageIsAnsweredAndTheRestAreDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, Peers, testing::ValuesIn(Messages), CaseName<TMessage>);
+
+// Where the running copy's window stands when another copy hands over: behind another
+// window, or minimised.
+struct TPlace {
+    const char* Name;
+    bool Minimized;
+};
+
+const TPlace Places[] = {
+    {"Behind", false},
+    {"Minimized", true},
+};
+
+class ComingForward : public Guard, public testing::WithParamInterface<TPlace> {};
+
+TEST_P(ComingForward, TheRunningCopyIsRaisedAndActivated)
+{
+    HoldName();
+    Window.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, WaitMs));
+    if (GetParam().Minimized)
+        Window.showMinimized();
+    ASSERT_FALSE(Window.isActiveWindow());
+    ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, WaitMs)) << "raised but not activated";
+    EXPECT_FALSE(Window.isMinimized());
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, ComingForward, testing::ValuesIn(Places), CaseName<TPlace>);
+
+// A launch that comes while hand-overs are gathered after another still brings the window
+// forward once the pause is over. Should it come after the pause, it is brought forward at
+// once: the test then passes either way.
+TEST_F(Guard, ALaunchGatheredDuringThePauseComesForwardAfterIt)
+{
+    HoldName();
+    Window.show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, WaitMs));
+    ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, WaitMs));
+
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, WaitMs));
+    ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, WaitMs)) << "the gathered launch was dropped";
+}
 
 TEST_F(Guard, ACrowdOfSilentPeersGivesWayToANewcomer)
 {

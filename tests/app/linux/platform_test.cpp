@@ -2,6 +2,8 @@
 // peers.
 #include "app/linux/platform.h"
 
+#include "tests/support/case_name.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -38,23 +40,19 @@ protected:
 };
 
 struct TMode {
+    const char* Name;
     mode_t Mode;
     bool Private;
 };
 
-void PrintTo(const TMode& c, std::ostream* os)
-{
-    *os << std::oct << c.Mode;
-}
-
 const TMode Modes[] = {
-    {0700, true},
-    {0755, true},
-    {0500, true},
-    {0770, false},
-    {0707, false},
-    {0777, false},
-    {01777, false},
+    {"OwnerOnly", 0700, true},
+    {"ReadableByAll", 0755, true},
+    {"ReadOnly", 0500, true},
+    {"GroupWritable", 0770, false},
+    {"OthersWritable", 0707, false},
+    {"WritableByAll", 0777, false},
+    {"Sticky", 01777, false},
 };
 
 class DirModes : public RuntimeDir, public testing::WithParamInterface<TMode> {};
@@ -62,25 +60,40 @@ class DirModes : public RuntimeDir, public testing::WithParamInterface<TMode> {}
 TEST_P(DirModes, OnlyTheOwnerMayWrite)
 {
     ASSERT_EQ(chmod(Path(Dir), GetParam().Mode), 0);
-    EXPECT_EQ(CheckPrivateDir(Path(Dir)).isEmpty(), GetParam().Private)
-        << CheckPrivateDir(Path(Dir)).toStdString();
+    const TLockFile lock = ClaimLockFile(Path(Dir), "q.lock");
     // A private directory its owner may not write to holds no lock file, unless the owner is
     // root, whom the mode does not stop.
     const bool writable = (GetParam().Mode & S_IWUSR) != 0 || geteuid() == 0;
-    EXPECT_EQ(ClaimLockFile(Path(Dir), "q.lock").Claim == TClaim::Failed, !(GetParam().Private && writable));
+    EXPECT_EQ(lock.Claim == TClaim::Claimed, GetParam().Private && writable) << lock.Error.toStdString();
+    EXPECT_EQ(lock.Error.endsWith(QStringLiteral(" is writable by other users")), !GetParam().Private)
+        << lock.Error.toStdString();
+    EXPECT_EQ(QFileInfo::exists(Dir + QStringLiteral("/q.lock")), GetParam().Private && writable)
+        << "a lock file was made in a directory that is not private";
+    if (lock.Claim == TClaim::Claimed)
+        ReleaseLockFile(lock.Fd);
     chmod(Path(Dir), 0700);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, DirModes, testing::ValuesIn(Modes));
+INSTANTIATE_TEST_SUITE_P(Modes, DirModes, testing::ValuesIn(Modes), CaseName<TMode>);
 
 TEST_F(RuntimeDir, MissingOrNotADirectoryIsRefused)
 {
-    EXPECT_FALSE(CheckPrivateDir({}).isEmpty());
-    EXPECT_FALSE(CheckPrivateDir("runtime").isEmpty()) << "a relative path";
-    EXPECT_FALSE(CheckPrivateDir(Path(Dir + QStringLiteral("/missing"))).isEmpty());
+    // A relative path is refused even where it would name a fit directory.
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Temporary.path()));
+    const TLockFile relative = ClaimLockFile("runtime", "q.lock");
+    QDir::setCurrent(current);
+    EXPECT_EQ(relative.Claim, TClaim::Failed);
+    EXPECT_FALSE(QFileInfo::exists(Dir + QStringLiteral("/q.lock"))) << "a relative path was followed";
+
     QFile file(Dir + QStringLiteral("/file"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    EXPECT_FALSE(CheckPrivateDir(Path(file.fileName())).isEmpty());
+    for (const QByteArray& dir :
+        {QByteArray(), Path(Dir + QStringLiteral("/missing")), Path(file.fileName())}) {
+        const TLockFile lock = ClaimLockFile(dir, "q.lock");
+        EXPECT_EQ(lock.Claim, TClaim::Failed) << dir.toStdString();
+        EXPECT_FALSE(lock.Error.isEmpty()) << dir.toStdString();
+    }
 }
 
 TEST_F(RuntimeDir, AnotherUsersDirectoryIsRefused)
@@ -88,8 +101,10 @@ TEST_F(RuntimeDir, AnotherUsersDirectoryIsRefused)
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a directory to another user";
     ASSERT_EQ(chown(Path(Dir), Nobody, Nobody), 0);
-    EXPECT_FALSE(CheckPrivateDir(Path(Dir)).isEmpty());
-    EXPECT_EQ(ClaimLockFile(Path(Dir), "q.lock").Claim, TClaim::Failed);
+    const TLockFile lock = ClaimLockFile(Path(Dir), "q.lock");
+    EXPECT_EQ(lock.Claim, TClaim::Failed);
+    EXPECT_TRUE(lock.Error.endsWith(QStringLiteral(" belongs to another user"))) << lock.Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Dir + QStringLiteral("/q.lock")));
 }
 
 TEST_F(RuntimeDir, OneHolderAtATime)
