@@ -2,35 +2,53 @@
 
 #include "app/guard/justone.h"
 #include "app/guard/tapplication.h"
-#include "app/session/connectfailure.h"
+#include "app/main/commandline.h"
+#include "app/report/tqtvoice.h"
+#include "app/report/treporter.h"
 #include "app/session/sessionbus.h"
-#include "app/session/sessionplatform.h"
+#include "app/session/tconnectwatch.h"
+#include "app/session/tplatformrequest.h"
+#include "app/session/tqtoptions.h"
+#include "app/session/tsession.h"
 #include "settings.h"
 #include "ui/form/unit1.h"
 #include "ui/pictures/pngpicture.h"
 
 #include <QIcon>
+#include <QScreen>
 
-namespace {
+#include <iostream>
+#include <memory>
 
-// Qt takes these from the environment when it connects to the display; a second copy needs
-// them to let the running copy come to the front, so they are read first.
-THandOver LaunchTokens()
-{
-    return {qgetenv("XDG_ACTIVATION_TOKEN").toStdString(), qgetenv("DESKTOP_STARTUP_ID").toStdString()};
-}
-
-} // namespace
+#include <unistd.h>
 
 int RunApplication(int argc, char* argv[], const QString& title)
 {
-    const THandOver launch = LaunchTokens();
-    SkipSilentSessionBus();
-    AskForSessionPlatform(argc, argv);
-    WatchConnect(argc, argv, title);
-    TApplication application(argc, argv);
-    EndConnectWatch();
-    ForgetSessionPlatform();
+    const TSession session(argc, argv, environ);
+    const TReporter reporter(title.toStdString());
+    const std::string choice = TPlatformRequest::Choose(session);
+    const TQtOptions options(session.Arguments(), TPlatformRequest::QtPlatform(session, choice));
+    if (const std::optional<int> status = HandleCommandLine(options, std::cout, reporter))
+        return *status;
+
+    const TQtVoice voice(reporter);
+    SkipSilentSessionBus(session, reporter);
+    std::unique_ptr<TApplication> application;
+    {
+        const TPlatformRequest request(choice);
+        TConnectWatch watch(reporter,
+            options.Tries("xcb") ? options.Value("-display").value_or(session.Env("DISPLAY")) : std::string(),
+            options.Tries("wayland") ? session.Env("WAYLAND_DISPLAY") : std::string(),
+            options.Platform());
+        application = std::make_unique<TApplication>(argc, argv);
+        // A platform may start without a screen (linuxfb without a framebuffer device).
+        if (QGuiApplication::primaryScreen() == nullptr) {
+            const std::vector<TConnectWatch::TMessage> held = watch.Take();
+            reporter.Say("no screen to show the window on"
+                + (held.empty() ? std::string() : ": " + TQtVoice::Line(held.front().Text)));
+            return 1;
+        }
+    }
     QCoreApplication::setApplicationName(title);
     QGuiApplication::setApplicationDisplayName(title);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
@@ -41,11 +59,13 @@ int RunApplication(int argc, char* argv[], const QString& title)
     auto* justOne = new TXJustOne(&form1);
     justOne->setObjectName(QStringLiteral("XJustOne1"));
     justOne->SetSwitchToPrevious(true);
-    justOne->SetLaunchTokens(launch);
+    // Qt takes these from the environment when it connects to the display; a second copy
+    // needs them to let the running copy come to the front.
+    justOne->SetLaunchTokens({session.Env("XDG_ACTIVATION_TOKEN"), session.Env("DESKTOP_STARTUP_ID")});
     justOne->Loaded();
     form1.FormCreate();
 
-    if (application.ShowMainForm())
+    if (application->ShowMainForm())
         form1.show();
     return TApplication::exec();
 }

@@ -3,5 +3,6 @@
 
 #include <QString>
 
-// Starts the application, runs it until it is asked to end and returns its exit status.
+// Reads the command line, answering --help and --version itself; then starts the
+// application, runs it until it is asked to end and returns its exit status.
 int RunApplication(int argc, char* argv[], const QString& title);

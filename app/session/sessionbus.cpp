@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QList>
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -32,9 +31,9 @@ TBusSocket BusSocket(const QByteArray& address)
     return socket;
 }
 
-void SkipSilentSessionBus()
+void SkipSilentSessionBus(const TSession& session, const TReporter& reporter)
 {
-    const TBusSocket socket = BusSocket(qgetenv("DBUS_SESSION_BUS_ADDRESS"));
+    const TBusSocket socket = BusSocket(QByteArray::fromStdString(session.Env("DBUS_SESSION_BUS_ADDRESS")));
     const int fd = !socket.Path.isEmpty() ? ConnectLocal(socket.Path)
         : !socket.Abstract.isEmpty()      ? ConnectAbstract(socket.Abstract)
                                           : -1;
@@ -52,5 +51,5 @@ void SkipSilentSessionBus()
         return;
     // Connecting to /dev/null fails at once.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null");
-    std::fputs("Quindle: the session bus does not answer, so screen readers cannot reach the game\n", stderr);
+    reporter.Say("the session bus does not answer, so screen readers cannot reach the game");
 }

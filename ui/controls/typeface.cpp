@@ -1,11 +1,10 @@
 #include "ui/controls/typeface.h"
 
-#include <QCoreApplication>
+#include <QDebug>
 #include <QFontDatabase>
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
 #include <mutex>
 
 void LoadTahoma()
@@ -21,13 +20,9 @@ void LoadTahoma()
         }
         if (missing.isEmpty())
             return;
-        const QByteArray line = (QCoreApplication::applicationName()
-            + QStringLiteral(": the Tahoma-metric faces %1 are missing (Debian's fonts-wine has them); "
-                             "the texts are set in another face")
-                  .arg(missing.join(QStringLiteral(" and ")))
-            + QLatin1Char('\n'))
-                                    .toLocal8Bit();
-        std::fputs(line.constData(), stderr);
+        qWarning().noquote() << QStringLiteral("the Tahoma-metric faces %1 are missing (Debian's fonts-wine "
+                                               "has them); the texts are set in another face")
+                                    .arg(missing.join(QStringLiteral(" and ")));
     });
 }
 

@@ -28,7 +28,7 @@ void ShowBanner(QLabel* image, QByteArrayView jpeg, int ratio)
     QImage banner = DecodeJpeg(jpeg);
     if (banner.isNull()) {
         image->clear();
-        qWarning("Quindle: the banner picture cannot be decoded; the banner stays empty");
+        qWarning("the banner picture cannot be decoded; the banner stays empty");
         return;
     }
     banner.setDevicePixelRatio(ratio);

@@ -1,4 +1,5 @@
-// The command line: the program's own two options, Qt's passed on, and mistakes refused.
+// The command line: the program's own two options, what Qt takes passed on, and mistakes
+// refused.
 #include "app/main/commandline.h"
 
 #include "tests/support/case_name.h"
@@ -9,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 struct TLine {
@@ -18,11 +22,6 @@ struct TLine {
     std::string Out; // the start of standard output
     std::string Err; // the first line of standard error
 };
-
-void PrintTo(const TLine& c, std::ostream* os)
-{
-    *os << c.Name;
-}
 
 const TLine Lines[] = {
     {"Nothing", {}, std::nullopt, "", ""},
@@ -37,15 +36,41 @@ const TLine Lines[] = {
     {"QtOptionsJoined", {"-style=Fusion", "--qmljsdebugger=port:3768", "-reverse"}, std::nullopt, "", ""},
     {"QtOptionBeforeVersion", {"-platform", "offscreen", "--version"}, 0, "Quindle 1.0.0.0\n", ""},
     {"ValueThatLooksLikeAnOption", {"-qwindowtitle", "--version"}, std::nullopt, "", ""},
-    {"Unknown", {"--bogus"}, 2, "", "quindle: unknown option '--bogus'"},
-    {"UnknownAfterHelp", {"--help", "-x"}, 2, "", "quindle: unknown option '-x'"},
-    {"ShortHelp", {"-help"}, 2, "", "quindle: unknown option '-help'"},
-    {"DoubleDash", {"--"}, 2, "", "quindle: unknown option '--'"},
-    {"NotJoinedToThisOption", {"-platform=xcb"}, 2, "", "quindle: unknown option '-platform=xcb'"},
-    {"JoinedOnly", {"-qmljsdebugger", "port:1"}, 2, "", "quindle: unknown option '-qmljsdebugger'"},
-    {"ValueMissing", {"-display"}, 2, "", "quindle: a value must follow '-display'"},
-    {"Argument", {"puzzle.txt"}, 2, "", "quindle: unexpected argument 'puzzle.txt'"},
-    {"Dash", {"-"}, 2, "", "quindle: unexpected argument '-'"},
+    {"Unknown", {"--bogus"}, 2, "", "Quindle: unknown option '--bogus'"},
+    {"UnknownAfterHelp", {"--help", "-x"}, 2, "", "Quindle: unknown option '-x'"},
+    {"ShortHelp", {"-help"}, 2, "", "Quindle: unknown option '-help'"},
+    {"DoubleDash", {"--"}, 2, "", "Quindle: unknown option '--'"},
+    {"VersionAsAValue", {"-name", "--version"}, std::nullopt, "", ""},
+    {"ValueMissingAfterVersion", {"--version", "-name"}, 2, "", "Quindle: a value must follow '-name'"},
+    {"TitleOnlyOnX11", {"-platform", "offscreen", "-title", "t"}, 2, "", "Quindle: unknown option '-title'"},
+    {"ValueOfAnOption", {"-qwindowtitle", "-platform", "file"}, 2, "", "Quindle: unexpected argument 'file'"},
+    {"NotJoinedToThisOption", {"-platform=xcb"}, 2, "", "Quindle: unknown option '-platform=xcb'"},
+    {"JoinedOrNot", {"-qmljsdebugger", "port:1", "--qmljsdebugger=port:2"}, std::nullopt, "", ""},
+    {"ValueMissing", {"-display"}, 2, "", "Quindle: a value must follow '-display'"},
+    {"Argument", {"puzzle.txt"}, 2, "", "Quindle: unexpected argument 'puzzle.txt'"},
+    {"Dash", {"-"}, 2, "", "Quindle: unexpected argument '-'"},
+};
+
+// What a reporter wrote to a file of its own.
+class TReported {
+public:
+    TReported()
+        : FFd(memfd_create("reported", 0))
+    {
+    }
+    ~TReported() { close(FFd); }
+    TReported(const TReported&) = delete;
+    TReported& operator=(const TReported&) = delete;
+
+    int Fd() const { return FFd; }
+    std::string str() const
+    {
+        std::string text(static_cast<std::size_t>(lseek(FFd, 0, SEEK_END)), '\0');
+        return pread(FFd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) ? text : "?";
+    }
+
+private:
+    int FFd;
 };
 
 class CommandLines : public testing::TestWithParam<TLine> {};
@@ -53,12 +78,13 @@ class CommandLines : public testing::TestWithParam<TLine> {};
 TEST_P(CommandLines, AreAnsweredOrPassedOn)
 {
     const TLine& line = GetParam();
-    std::vector<const char*> argv{"quindle"};
-    argv.insert(argv.end(), line.Arguments.begin(), line.Arguments.end());
     std::ostringstream out;
-    std::ostringstream err;
+    const TReported err;
 
-    EXPECT_EQ(HandleCommandLine(static_cast<int>(argv.size()), argv.data(), out, err), line.Status);
+    EXPECT_EQ(HandleCommandLine(TQtOptions({line.Arguments.begin(), line.Arguments.end()}, ""),
+                  out,
+                  TReporter("Quindle", err.Fd())),
+        line.Status);
 
     EXPECT_TRUE(out.str().starts_with(line.Out)) << out.str();
     EXPECT_EQ(out.str().empty(), line.Out.empty()) << out.str();
@@ -70,5 +96,17 @@ TEST_P(CommandLines, AreAnsweredOrPassedOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLines, testing::ValuesIn(Lines), CaseName<TLine>);
+
+// Output that cannot be written: status 1 and a line that says so.
+TEST(CommandLines, SayWhenTheAnswerCannotBeWritten)
+{
+    for (const char* option : {"--help", "--version"}) {
+        std::ostringstream out;
+        out.setstate(std::ios::badbit);
+        const TReported err;
+        EXPECT_EQ(HandleCommandLine(TQtOptions({option}, ""), out, TReporter("Quindle", err.Fd())), 1);
+        EXPECT_TRUE(err.str().starts_with("Quindle: cannot write the ")) << err.str();
+    }
+}
 
 } // namespace
