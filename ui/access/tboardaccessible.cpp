@@ -74,10 +74,9 @@ void TBoardAccessible::Install(QWidget* area)
     ServeAccessible(area, &TBoardAccessible::Factory);
 }
 
+// Sent whether a screen reader listens or not: with none, Qt's bridge drops the events.
 void TBoardAccessible::TileMoved(QWidget* tile)
 {
-    if (!QAccessible::isActive())
-        return;
     Send(QAccessible::queryAccessibleInterface(tile), QAccessible::LocationChanged);
     auto* board
         = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(tile->parentWidget()));

@@ -1,0 +1,165 @@
+// What a screen reader reads of a board of fifteen tiles and the gap, and what it hears when a
+// tile moves.
+#include "game/puzzle.h"
+#include "ui/access/tboardaccessible.h"
+#include "ui/controls/boardplaces.h"
+#include "ui/controls/tpanel.h"
+
+#include <QAccessible>
+#include <QAccessibleBridge>
+#include <QAccessibleBridgePlugin>
+#include <QTest>
+#include <QtPlugin>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The events sent to screen readers, with the interface each is about.
+QList<std::pair<QAccessible::Event, QAccessibleInterface*>> Sent;
+
+// Stands where a screen reader's bridge would, and records what reaches it.
+class RecordingBridge : public QAccessibleBridge {
+public:
+    void setRootObject(QAccessibleInterface*) override {}
+    void notifyAccessibilityUpdate(QAccessibleEvent* event) override
+    {
+        Sent.append({event->type(), event->accessibleInterface()});
+    }
+};
+
+} // namespace
+
+class RecordingBridgePlugin : public QAccessibleBridgePlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "recordingbridge.json")
+
+public:
+    QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
+};
+
+Q_IMPORT_PLUGIN(RecordingBridgePlugin)
+
+class TBoardAccessibleTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void boardIsReadRowByRow_data();
+    void boardIsReadRowByRow();
+    void gapsNewCellIsSent();
+
+private:
+    TPanel* tile(int n) const { return FTiles.at(n - 1); }
+    // Moves tile n to its cell, as the window does, and tells screen readers.
+    void place(int n) const
+    {
+        tile(n)->move(boardplaces::PlaceOf(puzzle::Positions.at(static_cast<std::size_t>(n))));
+        TBoardAccessible::TileMoved(tile(n));
+    }
+    QAccessibleInterface* gap() const;
+
+    std::unique_ptr<QWidget> FArea;
+    QList<TPanel*> FTiles;
+};
+
+void TBoardAccessibleTest::init()
+{
+    puzzle::ResetBoard();
+    FArea = std::make_unique<QWidget>();
+    FArea->resize(289, 265);
+    FTiles.clear();
+    for (int n = 1; n <= puzzle::TileCount; ++n) {
+        auto* panel = new TPanel(FArea.get());
+        panel->setText(QString::number(n));
+        panel->setTag(n);
+        panel->resize(60, 55);
+        FTiles.append(panel);
+        place(n);
+    }
+    TBoardAccessible::Install(FArea.get());
+    FArea->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FArea.get()));
+    Sent.clear();
+}
+
+void TBoardAccessibleTest::cleanup()
+{
+    FArea.reset();
+}
+
+QAccessibleInterface* TBoardAccessibleTest::gap() const
+{
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(FArea.get());
+    for (int index = 0; index < board->childCount(); ++index) {
+        if (board->child(index)->object() == nullptr)
+            return board->child(index);
+    }
+    return nullptr;
+}
+
+void TBoardAccessibleTest::boardIsReadRowByRow_data()
+{
+    QTest::addColumn<QList<int>>("slides");
+
+    QTest::newRow("sorted") << QList<int>{};
+    QTest::newRow("gap in the first cell") << QList<int>{12, 8, 4, 3, 2, 1};
+    QTest::newRow("gap inside") << QList<int>{15, 11, 10, 6};
+    QTest::newRow("gap on the left edge") << QList<int>{15, 14, 13, 9};
+}
+
+void TBoardAccessibleTest::boardIsReadRowByRow()
+{
+    QFETCH(QList<int>, slides);
+    for (const int n : slides)
+        puzzle::TrySlide(n);
+    for (int n = 1; n <= puzzle::TileCount; ++n)
+        place(n);
+
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(FArea.get());
+    QCOMPARE(board->childCount(), 16);
+    for (int index = 0; index < 16; ++index) {
+        const puzzle::TPoint cell{index % 4 + 1, index / 4 + 1};
+        int number = 0;
+        while (!puzzle::SamePos(puzzle::Positions.at(static_cast<std::size_t>(number)), cell))
+            ++number;
+        QAccessibleInterface* child = board->child(index);
+        QCOMPARE(
+            child->text(QAccessible::Name), number == 0 ? QStringLiteral("Gap") : QString::number(number));
+        QCOMPARE(child->parent(), board);
+        QCOMPARE(board->indexOfChild(child), index);
+        if (number != 0)
+            continue;
+        // The gap is where the screen shows no tile.
+        QCOMPARE(child->text(QAccessible::Description),
+            QStringLiteral("row %1, column %2").arg(cell.Y).arg(cell.X));
+        QCOMPARE(child->role(), QAccessible::StaticText);
+        const QRect gap = child->rect();
+        QCOMPARE(gap.size(), tile(1)->size());
+        QCOMPARE(board->childAt(gap.center().x(), gap.center().y()), child);
+        for (int n = 1; n <= puzzle::TileCount; ++n)
+            QVERIFY(!QRect(tile(n)->mapToGlobal(QPoint()), tile(n)->size()).intersects(gap));
+    }
+}
+
+void TBoardAccessibleTest::gapsNewCellIsSent()
+{
+    QAccessibleInterface* theGap = gap();
+    QVERIFY(theGap != nullptr);
+    QCOMPARE(theGap->text(QAccessible::Description), QStringLiteral("row 4, column 4"));
+
+    puzzle::TrySlide(12);
+    place(12);
+    // The tile has moved, and so has the gap, whose text says where to now.
+    QVERIFY(Sent.contains(
+        std::pair(QAccessible::LocationChanged, QAccessible::queryAccessibleInterface(tile(12)))));
+    QVERIFY(Sent.contains(std::pair(QAccessible::LocationChanged, theGap)));
+    QVERIFY(Sent.contains(std::pair(QAccessible::DescriptionChanged, theGap)));
+    QCOMPARE(theGap->text(QAccessible::Description), QStringLiteral("row 3, column 4"));
+}
+
+QTEST_MAIN(TBoardAccessibleTest)
+#include "tboardaccessible_test.moc"
