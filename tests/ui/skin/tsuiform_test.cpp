@@ -4,11 +4,13 @@
 
 #include "tests/support/devicepixels.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMap>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -102,6 +104,7 @@ private slots:
     void windowMenuCloses();
     void doubleClickOnIconCloses_data();
     void doubleClickOnIconCloses();
+    void pressHandedOnByTheMenuIsOnePress();
     void pressOnBarDragsWindow_data();
     void pressOnBarDragsWindow();
     void buttonsAreAccessible_data();
@@ -505,6 +508,42 @@ void TsuiFormTest::doubleClickOnIconCloses()
     QTest::mousePress(handle(), Qt::LeftButton, {}, Icon.center());
     QTest::mouseRelease(handle(), Qt::LeftButton, {}, Icon.center());
     QTRY_COMPARE(FWindow->isVisible(), !closes);
+}
+
+void TsuiFormTest::pressHandedOnByTheMenuIsOnePress()
+{
+    QVERIFY(showActive());
+    QTest::mouseClick(handle(), Qt::LeftButton, {}, Icon.center());
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu != nullptr);
+    QAbstractButton* icon = nullptr;
+    for (QAbstractButton* button : FForm->findChildren<QAbstractButton*>()) {
+        if (button->accessibleName() == QStringLiteral("Window menu"))
+            icon = button;
+    }
+    QVERIFY(icon != nullptr);
+
+    // Long after the first click, one press on the icon: the open menu takes it and hands it on
+    // to the icon, which sees the same press again.
+    const QPointF global = icon->mapToGlobal(QPointF(icon->rect().center()));
+    const quint64 time = QTest::lastMouseTimestamp + QApplication::doubleClickInterval() + 100;
+    QMouseEvent onMenu(QEvent::MouseButtonPress,
+        menu->mapFromGlobal(global),
+        global,
+        Qt::LeftButton,
+        Qt::LeftButton,
+        Qt::NoModifier);
+    onMenu.setTimestamp(time);
+    QApplication::sendEvent(menu, &onMenu);
+    QMouseEvent handedOn(QEvent::MouseButtonPress,
+        icon->mapFromGlobal(global),
+        global,
+        Qt::LeftButton,
+        Qt::LeftButton,
+        Qt::NoModifier);
+    handedOn.setTimestamp(time);
+    QApplication::sendEvent(icon, &handedOn);
+    QVERIFY(FWindow->isVisible());
 }
 
 void TsuiFormTest::pressOnBarDragsWindow_data()
