@@ -5,6 +5,7 @@
 #include "app/main/commandline.h"
 #include "app/report/tqtvoice.h"
 #include "app/report/treporter.h"
+#include "app/session/limits.h"
 #include "app/session/sessionbus.h"
 #include "app/session/tconnectwatch.h"
 #include "app/session/tplatformrequest.h"
@@ -24,12 +25,16 @@
 
 int RunApplication(int argc, char* argv[], const QString& title)
 {
-    const TSession session(argc, argv, environ);
     const TReporter reporter(title.toStdString());
+    const TSession session(argc, argv, environ);
     const std::string choice = TPlatformRequest::Choose(session);
     const TQtOptions options(session.Arguments(), TPlatformRequest::QtPlatform(session, choice));
     if (const std::optional<int> status = HandleCommandLine(options, std::cout, reporter))
         return *status;
+    if (const std::string shortfall = RaiseLimits(); !shortfall.empty()) {
+        reporter.Say(shortfall);
+        return 1;
+    }
 
     const TQtVoice voice(reporter);
     SkipSilentSessionBus(session, reporter);

@@ -1,0 +1,42 @@
+#include "app/session/limits.h"
+
+#include <limits>
+
+#include <sys/resource.h>
+
+namespace {
+
+// The limit after raising its soft value to the hard one; a soft value that cannot be raised
+// stays as it is.
+std::uint64_t Raise(int resource)
+{
+    rlimit limit{};
+    if (getrlimit(resource, &limit) != 0)
+        return std::numeric_limits<std::uint64_t>::max();
+    if (limit.rlim_cur != limit.rlim_max) {
+        rlimit raised{limit.rlim_max, limit.rlim_max};
+        if (setrlimit(resource, &raised) == 0)
+            limit = raised;
+    }
+    return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<std::uint64_t>::max() : limit.rlim_cur;
+}
+
+} // namespace
+
+std::string LimitShortfall(std::uint64_t descriptors, std::uint64_t addressSpace)
+{
+    if (descriptors < NeededDescriptors)
+        return "only " + std::to_string(descriptors) + " open files are allowed (ulimit -n); it needs "
+            + std::to_string(NeededDescriptors) + " to start";
+    if (addressSpace < NeededAddressSpace)
+        return "only " + std::to_string(addressSpace >> 10)
+            + " kB of memory are allowed (ulimit -v); it needs " + std::to_string(NeededAddressSpace >> 10)
+            + " kB to start";
+    return {};
+}
+
+std::string RaiseLimits()
+{
+    const std::uint64_t descriptors = Raise(RLIMIT_NOFILE);
+    return LimitShortfall(descriptors, Raise(RLIMIT_AS));
+}
