@@ -14,6 +14,9 @@
 //   click_cpu_us the program's CPU time per click, pointer motion and press included
 //   hwm100_kib, rss100_kib, hwm_end_kib, rss_end_kib  memory after 100 and after all clicks
 //
+// With --exit it only starts the program, its output to /dev/null, and prints exit_ms, exec
+// to the program's exit, and exit_status; no display is needed then.
+//
 // Clicks are sent through XTest. With --target tiles the probe presses Start, finds the
 // gap by its colour and slides one of its neighbours back and forth, so every click moves
 // a tile; with --target button it clicks the Start button's place (the reference window).
@@ -22,7 +25,9 @@
 #include <xcb/xtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,6 +82,7 @@ struct Rect {
 struct Options {
     double idleSeconds = 0;
     int clicks = 0;
+    bool untilExit = false;
     std::string target = "tiles";
     std::vector<char*> command;
 };
@@ -87,6 +93,10 @@ Options ParseOptions(int argc, char* argv[])
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--exit") {
+            options.untilExit = true;
+            continue;
+        }
         if (i + 1 >= argc)
             Fail("missing value after " + arg);
         if (arg == "--idle")
@@ -101,7 +111,7 @@ Options ParseOptions(int argc, char* argv[])
     for (++i; i < argc; ++i)
         options.command.push_back(argv[i]);
     if (options.command.empty())
-        Fail("usage: probe [--idle S] [--clicks N] [--target tiles|button] -- COMMAND...");
+        Fail("usage: probe [--exit | [--idle S] [--clicks N] [--target tiles|button]] -- COMMAND...");
     options.command.push_back(nullptr);
     return options;
 }
@@ -509,11 +519,40 @@ private:
     Rect window_;
 };
 
+void TimeToExit(const Options& options)
+{
+    const auto start = Clock::now();
+    child = fork();
+    if (child < 0)
+        Fail("cannot fork");
+    if (child == 0) {
+        // What the program prints is not the probe's to print.
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        execvp(options.command[0], options.command.data());
+        std::_Exit(127);
+    }
+    // A program that never ends is ended with the probe, after 20 s.
+    const auto exited = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    pollfd fd{exited, POLLIN, 0};
+    if (exited < 0 || poll(&fd, 1, 20000) != 1)
+        Fail("the program did not end within 20 s");
+    const auto end = Clock::now();
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::printf(
+        "exit_ms=%.3f\nexit_status=%d\n", MsSince(start, end), WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const Options options = ParseOptions(argc, argv);
+    if (options.untilExit) {
+        TimeToExit(options);
+        return 0;
+    }
     Display display;
     Run run(display, options);
     run.Start();
