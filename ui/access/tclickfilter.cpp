@@ -2,6 +2,7 @@
 
 #include "ui/access/serveaccessible.h"
 #include "ui/access/tclickaccessible.h"
+#include "ui/controls/modality.h"
 
 #include <QMouseEvent>
 #include <QWidget>
@@ -19,6 +20,8 @@ TClickFilter::TClickFilter(QWidget* control, QAccessible::Role role)
 
 void TClickFilter::Click()
 {
+    if (BlockedByModal(FControl))
+        return;
     emit Clicked(FControl);
 }
 

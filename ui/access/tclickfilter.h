@@ -14,7 +14,7 @@ public:
     TClickFilter(QWidget* control, QAccessible::Role role);
 
     QAccessible::Role Role() const { return FRole; }
-    // Clicks the control as the mouse would.
+    // Clicks the control as the mouse would, unless a modal window stands over it.
     void Click();
 
 signals:

@@ -2,9 +2,11 @@
 
 #include "game/puzzle.h"
 #include "settings.h"
+#include "ui/access/serveaccessible.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/access/tclickfilter.h"
 #include "ui/controls/boardplaces.h"
+#include "ui/controls/modality.h"
 #include "ui/controls/tpanel.h"
 #include "ui/controls/typeface.h"
 #include "ui/form/firstplace.h"
@@ -13,6 +15,7 @@
 #include "ui/pictures/pngpicture.h"
 #include "ui_unit1.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
@@ -31,6 +34,16 @@ constexpr int FrameWidth = 1;
 void DescribePlace(QWidget* tile, int n)
 {
     tile->setAccessibleDescription(boardplaces::CellText(puzzle::Positions.at(static_cast<std::size_t>(n))));
+}
+
+// The window is a frame to screen readers, which announce such a window by its title when it
+// comes forward.
+QAccessibleInterface* WindowAccessible(const QString& className, QObject* object)
+{
+    auto* window = qobject_cast<TForm1*>(object);
+    if (className != QLatin1String("TForm1") || window == nullptr)
+        return nullptr;
+    return new QAccessibleWidget(window, QAccessible::Window);
 }
 
 } // namespace
@@ -74,6 +87,7 @@ TForm1::TForm1(QWidget* parent)
         new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Label1Click);
     connect(
         new TClickFilter(ui->Image1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Image1Click);
+    ServeAccessible(this, &WindowAccessible);
     puzzle::Serve(WindowOutside(this));
 }
 
@@ -104,12 +118,16 @@ void TForm1::PlaceTile(int n)
 
 void TForm1::Button1Click()
 {
+    if (BlockedByModal(this))
+        return;
     ui->Button1->setText(QStringLiteral("Reset"));
     puzzle::ShuffleTiles();
 }
 
 void TForm1::Button2Click()
 {
+    if (BlockedByModal(this))
+        return;
     QCoreApplication::quit();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/skin/tsuiform.h"
 
+#include "ui/controls/modality.h"
 #include "ui/controls/ttextcell.h"
 #include "ui/controls/typeface.h"
 #include "ui/pictures/pngpicture.h"
@@ -39,7 +40,7 @@ TsuiForm::TsuiForm(QWidget* parent)
 
     FCloseButton = new TsuiTitleBarButton(QStringLiteral("close"), this);
     FCloseButton->setAccessibleName(tr("Close"));
-    connect(FCloseButton, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    connect(FCloseButton, &QAbstractButton::clicked, this, &TsuiForm::CloseWindow);
 
     FWindowMenu = new QMenu(this);
     FWindowMenu->installEventFilter(this);
@@ -47,7 +48,7 @@ TsuiForm::TsuiForm(QWidget* parent)
     FWindowMenu->addAction(tr("Mi&nimize"))->setEnabled(false);
     FWindowMenu->addAction(tr("Ma&ximize/Restore"))->setEnabled(false);
     FWindowMenu->addSeparator();
-    connect(FWindowMenu->addAction(tr("&Close")), &QAction::triggered, this, [this] { window()->close(); });
+    connect(FWindowMenu->addAction(tr("&Close")), &QAction::triggered, this, &TsuiForm::CloseWindow);
 
     FFrame = new QWidget(this);
     FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -204,13 +205,23 @@ void TsuiForm::DrawFrame()
     painter.fillRect(w - 1, 0, 1, h, Qt::black);
 }
 
+void TsuiForm::CloseWindow()
+{
+    if (!BlockedByModal(this))
+        window()->close();
+}
+
 void TsuiForm::OpenWindowMenu()
 {
+    if (BlockedByModal(this))
+        return;
     FWindowMenu->popup(mapToGlobal(QPoint(0, TitleBarHeight)));
 }
 
 bool TsuiForm::IconPressed(const QMouseEvent* event)
 {
+    if (BlockedByModal(this))
+        return false;
     const quint64 time = event->timestamp();
     const auto interval = static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     // The window menu may hand its press on to the icon: the same press, seen twice.

@@ -38,6 +38,8 @@ private:
     void PlaceButtons();
     void DrawFrame();
     void DrawCaption(QPainter& painter, const QRect& box) const;
+    // Both do nothing while a modal window stands over the window.
+    void CloseWindow();
     void OpenWindowMenu();
     // Presses on the icon, counted for its double-click; true when the press closed the
     // window.

@@ -3,6 +3,7 @@
 #include "game/puzzle.h"
 #include "settings.h"
 #include "tests/support/devicepixels.h"
+#include "tests/support/solver.h"
 #include "ui/controls/tpanel.h"
 #include "ui/form/puzzleoutside.h"
 #include "ui/form/unit1.h"
@@ -17,7 +18,9 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -125,6 +128,10 @@ private slots:
     void tilesArePressedThroughAccessibility();
     void tilesTellTheirCells_data();
     void tilesTellTheirCells();
+    void windowIsAFrame();
+    void nothingActsUnderTheWinBox_data();
+    void nothingActsUnderTheWinBox();
+    void clockAfterPressesUnderTheWinBox();
     void exitEndsTheEventLoop();
     void clockAndCounterForThePuzzle();
     void badBannerLeavesItEmpty();
@@ -875,6 +882,232 @@ void TForm1Test::tilesTellTheirCells()
     QCOMPARE(
         QAccessible::queryAccessibleInterface(component<QWidget>(QStringLiteral("JvPanel1")))->childCount(),
         16);
+}
+
+void TForm1Test::windowIsAFrame()
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FWindow.get());
+    QVERIFY(window != nullptr);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Quindle"));
+}
+
+// Every way in which the player, by mouse, keyboard or assistive technology, acts on the window.
+enum class Path {
+    TileByMouse,
+    TileByPress,
+    StartByMouse,
+    StartByPress,
+    StartBySpace,
+    StartByEnter,
+    ExitByPress,
+    ExitByEnter,
+    LinkByMouse,
+    LinkByPress,
+    BannerByMouse,
+    BannerByPress,
+    CloseButtonByPress,
+    WindowMenuButtonByPress,
+    WindowMenusClose,
+    IconDoubleClick,
+};
+Q_DECLARE_METATYPE(Path)
+
+void TForm1Test::nothingActsUnderTheWinBox_data()
+{
+    QTest::addColumn<Path>("path");
+
+    QTest::newRow("tile by the mouse") << Path::TileByMouse;
+    QTest::newRow("tile pressed by a screen reader") << Path::TileByPress;
+    QTest::newRow("Start by the mouse") << Path::StartByMouse;
+    QTest::newRow("Start pressed by a screen reader") << Path::StartByPress;
+    QTest::newRow("Start by Space") << Path::StartBySpace;
+    QTest::newRow("Start by Enter") << Path::StartByEnter;
+    QTest::newRow("Exit pressed by a screen reader") << Path::ExitByPress;
+    QTest::newRow("Exit by Enter") << Path::ExitByEnter;
+    QTest::newRow("link by the mouse") << Path::LinkByMouse;
+    QTest::newRow("link pressed by a screen reader") << Path::LinkByPress;
+    QTest::newRow("banner by the mouse") << Path::BannerByMouse;
+    QTest::newRow("banner pressed by a screen reader") << Path::BannerByPress;
+    QTest::newRow("close button pressed by a screen reader") << Path::CloseButtonByPress;
+    QTest::newRow("window-menu button pressed by a screen reader") << Path::WindowMenuButtonByPress;
+    QTest::newRow("window menu's Close") << Path::WindowMenusClose;
+    QTest::newRow("double-click on the icon") << Path::IconDoubleClick;
+}
+
+void TForm1Test::nothingActsUnderTheWinBox()
+{
+    QFETCH(Path, path);
+
+    auto* start = component<QPushButton>(QStringLiteral("Button1"));
+    auto* exit = component<QPushButton>(QStringLiteral("Button2"));
+    const auto titleButton = [this](const QString& name) {
+        for (QAbstractButton* button :
+            component<TsuiForm>(QStringLiteral("suiForm1"))->findChildren<QAbstractButton*>()) {
+            if (button->accessibleName() == name)
+                return button;
+        }
+        qFatal("no title-bar button %s", qPrintable(name));
+    };
+    // A screen reader's press: done at once, or, for buttons, once their click has run.
+    const auto press = [](QWidget* control) {
+        const auto doPress = [control] {
+            QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        };
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            QSignalSpy clicked(button, &QAbstractButton::clicked);
+            doPress();
+            QVERIFY(clicked.wait());
+        } else {
+            doPress();
+        }
+        QCoreApplication::processEvents();
+    };
+
+    startFrom({12});
+    bool boxStayed = false;
+    bool windowStayed = false;
+    bool menuOpened = true;
+    QList<QPoint> places;
+    whenModal([&](QMessageBox* box) {
+        // As though a game were open under the box: tile 12 stands beside the gap.
+        puzzle::Playing = true;
+        for (int n = 1; n <= puzzle::TileCount; ++n)
+            places.append(tile(n)->pos());
+        switch (path) {
+        case Path::TileByMouse:
+            click(tile(12));
+            break;
+        case Path::TileByPress:
+            press(tile(12));
+            break;
+        case Path::StartByMouse:
+            click(start);
+            break;
+        case Path::StartByPress:
+            press(start);
+            break;
+        case Path::StartBySpace:
+            QTest::keyClick(start, Qt::Key_Space);
+            break;
+        case Path::StartByEnter:
+            QTest::keyClick(start, Qt::Key_Return);
+            break;
+        case Path::ExitByPress:
+            press(exit);
+            break;
+        case Path::ExitByEnter:
+            QTest::keyClick(exit, Qt::Key_Return);
+            break;
+        case Path::LinkByMouse:
+            click(component<QLabel>(QStringLiteral("Label1")));
+            break;
+        case Path::LinkByPress:
+            press(component<QLabel>(QStringLiteral("Label1")));
+            break;
+        case Path::BannerByMouse:
+            click(component<QLabel>(QStringLiteral("Image1")));
+            break;
+        case Path::BannerByPress:
+            press(component<QLabel>(QStringLiteral("Image1")));
+            break;
+        case Path::CloseButtonByPress:
+            press(titleButton(QStringLiteral("Close")));
+            break;
+        case Path::WindowMenuButtonByPress:
+            press(titleButton(QStringLiteral("Window menu")));
+            break;
+        case Path::WindowMenusClose:
+            FWindow->findChild<QMenu*>()->actions().constLast()->trigger();
+            break;
+        case Path::IconDoubleClick: {
+            // Two presses straight to the icon, as no window system would send them now.
+            QAbstractButton* icon = titleButton(QStringLiteral("Window menu"));
+            const QPointF middle(icon->rect().center());
+            for (const quint64 time : {quint64(1000), quint64(1001)}) {
+                QMouseEvent pressed(QEvent::MouseButtonPress,
+                    middle,
+                    icon->mapToGlobal(middle),
+                    Qt::LeftButton,
+                    Qt::LeftButton,
+                    Qt::NoModifier);
+                pressed.setTimestamp(time);
+                QApplication::sendEvent(icon, &pressed);
+                QMouseEvent released(QEvent::MouseButtonRelease,
+                    middle,
+                    icon->mapToGlobal(middle),
+                    Qt::LeftButton,
+                    Qt::NoButton,
+                    Qt::NoModifier);
+                released.setTimestamp(time);
+                QApplication::sendEvent(icon, &released);
+            }
+            break;
+        }
+        }
+        QCoreApplication::processEvents();
+        boxStayed = QApplication::activeModalWidget() == box;
+        windowStayed = FWindow->isVisible();
+        menuOpened = QApplication::activePopupWidget() != nullptr;
+        puzzle::Playing = false;
+        box->accept();
+    });
+    // Inside the event loop, where Exit would end it.
+    QTimer::singleShot(0, this, [this] {
+        click(tile(12));
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+    QVERIFY(boxStayed);
+    QVERIFY(windowStayed);
+    QVERIFY(!menuOpened);
+    QCOMPARE(start->text(), QStringLiteral("Start"));
+    QVERIFY(FOpened.isEmpty());
+    QVERIFY(puzzle::IsSolved());
+    for (int n = 1; n <= puzzle::TileCount; ++n)
+        QCOMPARE(tile(n)->pos(), places.at(n - 1));
+}
+
+void TForm1Test::clockAfterPressesUnderTheWinBox()
+{
+    // Reset and a tile pressed by a screen reader under the win box, then a game to its end.
+    startFrom({12});
+    bool startClicked = false;
+    whenModal([&](QMessageBox* box) {
+        auto* start = component<QPushButton>(QStringLiteral("Button1"));
+        QSignalSpy clicked(start, &QPushButton::clicked);
+        const auto press = [](QWidget* control) {
+            QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
+                QAccessibleActionInterface::pressAction());
+        };
+        press(start);
+        startClicked = clicked.wait();
+        press(tile(12));
+        QCoreApplication::processEvents();
+        box->accept();
+    });
+    click(tile(12));
+    QVERIFY(startClicked);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+
+    QElapsedTimer played;
+    played.start();
+    click(component<QPushButton>(QStringLiteral("Button1")));
+    const auto clicks = solver::ClicksToSort(puzzle::Positions);
+    QVERIFY(clicks.has_value());
+    QString text;
+    whenModal([&](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    for (const int n : *clicks)
+        click(tile(n));
+    const qint64 elapsed = played.elapsed();
+    const QRegularExpressionMatch time
+        = QRegularExpression(QStringLiteral("^You Won!\nTime: (\\d+\\.\\d+) Seconds$")).match(text);
+    QVERIFY2(time.hasMatch(), qPrintable(text));
+    QVERIFY2(time.captured(1).toDouble() * 1000 <= elapsed + 1, qPrintable(text));
 }
 
 void TForm1Test::exitEndsTheEventLoop()
