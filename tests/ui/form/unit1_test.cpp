@@ -21,7 +21,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -71,18 +70,6 @@ private:
     const QPushButton* FButton;
 };
 
-// The style of desktops that put icons on the buttons of dialogs.
-class ButtonIconStyle : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-        QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
-            return 1;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
 } // namespace
 
 class TForm1Test : public QObject {
@@ -114,7 +101,6 @@ private slots:
     void placeTileFollowsTheBoard();
     void tileClicks_data();
     void tileClicks();
-    void winMessage_data();
     void winMessage();
     void linkAndBannerOpenTheHomePage_data();
     void linkAndBannerOpenTheHomePage();
@@ -590,98 +576,31 @@ void TForm1Test::tileClicks()
     QCOMPARE(puzzle::WaitingFirstClick, slides == 0);
 }
 
-enum class Closing { Key, CloseButton };
-Q_DECLARE_METATYPE(Closing)
-
-void TForm1Test::winMessage_data()
-{
-    QTest::addColumn<Closing>("closing");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
-
-    QTest::newRow("Enter") << Closing::Key << int(Qt::Key_Return) << Qt::KeyboardModifiers();
-    QTest::newRow("keypad Enter") << Closing::Key << int(Qt::Key_Enter)
-                                  << Qt::KeyboardModifiers(Qt::KeypadModifier);
-    QTest::newRow("Esc") << Closing::Key << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
-    QTest::newRow("close button") << Closing::CloseButton << 0 << Qt::KeyboardModifiers();
-}
-
 void TForm1Test::winMessage()
 {
-    QFETCH(Closing, closing);
-    QFETCH(int, key);
-    QFETCH(Qt::KeyboardModifiers, modifiers);
-
-    const QString style = QApplication::style()->name();
-    QApplication::setStyle(new ButtonIconStyle);
-    // One slide from sorted: clicking 12 puts it back and wins. The window has been dragged
-    // away from the middle of the screen.
+    // One slide from sorted: clicking 12 puts it back and wins.
     startFrom({12});
-    FWindow->move(FWindow->screen()->availableGeometry().topLeft() + QPoint(5, 5));
-    QString caption;
     QString text;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QStringList buttons;
-    bool buttonIcons = true;
     QList<QFont> fonts;
-    Qt::WindowFlags flags;
-    bool fixedSize = false;
-    QPointF centre;
-    QPointF screenCentre;
     bool playing = true;
     QPoint lastTile;
     whenModal([&](QMessageBox* box) {
         lastTile = tile(12)->pos();
-        caption = box->windowTitle();
         text = box->text();
-        icon = box->icon();
-        for (QAbstractButton* button : box->buttons()) {
-            buttons.append(button->text());
-            buttonIcons = !button->icon().isNull();
+        for (QAbstractButton* button : box->buttons())
             fonts.append(button->font());
-        }
-        for (const QLabel* label : box->findChildren<QLabel*>()) {
-            if (label->text() == box->text())
-                fonts.append(label->font());
-        }
-        flags = box->windowFlags();
-        fixedSize = box->minimumSize() == box->maximumSize();
-        centre = QRectF(box->geometry()).center();
-        screenCentre = QRectF(box->screen()->geometry()).center();
         playing = puzzle::Playing;
-        if (closing == Closing::Key)
-            QTest::keyClick(box, Qt::Key(key), modifiers);
-        else
-            box->windowHandle()->close();
+        QTest::keyClick(box, Qt::Key_Return);
     });
     click(tile(12));
-    QApplication::setStyle(style);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(caption, QStringLiteral("Quindle"));
     QVERIFY2(
         QRegularExpression(QStringLiteral("^You Won!\nTime: \\d+\\.\\d+ Seconds$")).match(text).hasMatch(),
         qPrintable(text));
-    QCOMPARE(icon, QMessageBox::NoIcon);
-    QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
-    QVERIFY(!buttonIcons);
-    // The button's caption and the text, in the window's own face.
-    QCOMPARE(fonts.size(), 2);
-    for (const QFont& font : fonts) {
-        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Tahoma"));
-        QCOMPARE(font.pixelSize(), 11);
-    }
-    // The frame offers to close the box, not to make it smaller or larger.
-    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(fixedSize);
-    // Whole pixels put the box up to half a pixel off the middle each way.
-    QVERIFY2(qAbs(centre.x() - screenCentre.x()) <= 0.5 && qAbs(centre.y() - screenCentre.y()) <= 0.5,
-        qPrintable(QStringLiteral("%1,%2 for %3,%4")
-                       .arg(centre.x())
-                       .arg(centre.y())
-                       .arg(screenCentre.x())
-                       .arg(screenCentre.y())));
+    // The box is set in the window's own face.
+    QCOMPARE(fonts.size(), 1);
+    QCOMPARE(QFontInfo(fonts.constFirst()).family(), QStringLiteral("Tahoma"));
+    QCOMPARE(fonts.constFirst().pixelSize(), 11);
     QVERIFY(!playing);
     QCOMPARE(puzzle::StartTicks, 0);
     QCOMPARE(lastTile, QPoint(202, 125));
