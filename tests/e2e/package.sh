@@ -30,6 +30,7 @@ awk -v stamp="$(date -u -d "@$epoch" '+%F %T')" '
     { mode = $4 == "./usr/games/quindle" ? "-rwxr-xr-x" : $4 ~ /\/$/ ? "drwxr-xr-x" : "-rw-r--r--" }
     $1 != mode || $2 " " $3 != stamp { print "expected " mode " " stamp ": " $0; wrong = 1 }
     END { exit wrong }' "$E2E_TMP/entries" >&2 || e2e_fail "modes or times in the package are not as expected"
+# Three members; control and md5sums; the 12 files listed below and their 23 folders.
 e2e_expect "entries in the package" "$(grep -c . "$E2E_TMP/entries")" 40
 
 lintian --fail-on none "$deb" >"$E2E_TMP/lintian.log" 2>&1 || e2e_fail "lintian failed: $(cat "$E2E_TMP/lintian.log")"
