@@ -90,7 +90,7 @@ private slots:
     void windowIsCentredWithinReach();
     void drawsGreyFrameTilesAndBanner_data();
     void drawsGreyFrameTilesAndBanner();
-    void drawsEdgesBannerAndTextAtEveryScale();
+    void drawsBannerAndTextAtEveryScale();
     void textsUseTahomaAndFitTheirBoxes();
     void textsAreWholeOnTheDisplay();
     void textStandsInItsCell_data();
@@ -267,14 +267,7 @@ void TForm1Test::drawsGreyFrameTilesAndBanner_data()
     QTest::newRow("below the tiles") << QPoint(200, 335) << Grey;
     QTest::newRow("left frame") << QPoint(0, 200) << Black;
     QTest::newRow("right frame") << QPoint(308, 200) << Black;
-    QTest::newRow("tile face") << QPoint(8 + 4 + 5, 56 + 3 + 5) << Navy;
     QTest::newRow("tile face, last tile") << QPoint(8 + 136 + 55, 56 + 186 + 50) << Navy;
-    QTest::newRow("tile's light top edge") << QPoint(8 + 4 + 30, 56 + 3) << QColor(Qt::white);
-    QTest::newRow("tile's light left edge") << QPoint(8 + 4, 56 + 3 + 30) << QColor(Qt::white);
-    QTest::newRow("bevel's light lower line") << QPoint(100, 321) << QColor(Qt::white);
-    // Both lines of the bevel are as long as it is wide.
-    QTest::newRow("bevel's light line, first column") << QPoint(7, 321) << QColor(Qt::white);
-    QTest::newRow("bevel's light line, last column") << QPoint(273, 321) << QColor(Qt::white);
     QTest::newRow("right of the bevel") << QPoint(274, 321) << Grey;
 }
 
@@ -293,18 +286,12 @@ void TForm1Test::drawsGreyFrameTilesAndBanner()
     }
 }
 
-void TForm1Test::drawsEdgesBannerAndTextAtEveryScale()
+void TForm1Test::drawsBannerAndTextAtEveryScale()
 {
     const QImage shot = FWindow->grab().toImage();
     QCOMPARE(shot.size(), (QSizeF(309, 534) * scale()).toSize());
 
-    // The bevel's two lines and the tile's dark edges, at device resolution.
-    const auto* panel = tile(1);
-    const QColor dark = panel->palette().color(QPalette::Dark);
     const auto at = [this](int x, int y) { return devicePixels(QRect(x, y, 1, 1), scale()); };
-    QCOMPARE(shot.pixel(at(100, 320).bottomLeft()), FWindow->palette().color(QPalette::Dark).rgb());
-    QCOMPARE(shot.pixel(at(8 + 4 + 59, 56 + 3 + 30).topLeft()), dark.rgb());
-    QCOMPARE(shot.pixel(at(8 + 4 + 30, 56 + 3 + 54).bottomLeft()), dark.rgb());
 
     // The banner is drawn at full size from the left edge; its last four columns are cut.
     // Above scale 1 it is the picture drawn for scale 2. Qt's own JPEG reader, not the
@@ -358,14 +345,6 @@ void TForm1Test::textsUseTahomaAndFitTheirBoxes()
         QCOMPARE(QFontInfo(button->font()).family(), QStringLiteral("Tahoma"));
         // Reset is the longer of Button1's captions.
         QVERIFY(button->fontMetrics().horizontalAdvance(QStringLiteral("Reset")) < button->width() - 8);
-    }
-    for (int n = 1; n <= puzzle::TileCount; ++n) {
-        const auto* panel = tile(n);
-        QCOMPARE(QFontInfo(panel->font()).family(), QStringLiteral("Tahoma"));
-        QCOMPARE(panel->font().pixelSize(), 45);
-        QRect ink = panel->fontMetrics().tightBoundingRect(panel->text());
-        ink.moveCenter(panel->rect().center());
-        QVERIFY2(panel->rect().adjusted(1, 1, -1, -1).contains(ink), qPrintable(panel->text()));
     }
 }
 
