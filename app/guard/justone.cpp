@@ -80,15 +80,9 @@ TXJustOne::~TXJustOne()
 {
     if (!FChecked)
         return;
-    // The socket goes first: once the lock is free, a new copy may put its own socket there.
-    if (FServer != nullptr) {
-        RemoveLocal(FSocketPath);
-        Close(FServer);
-        for (QSocketNotifier* peer : std::as_const(FPeers))
-            Close(peer);
-    }
-    if (FMutex >= 0)
-        ReleaseLockFile(FMutex);
+    for (QSocketNotifier* peer : std::as_const(FPeers))
+        Close(peer);
+    Release();
 }
 
 bool TXJustOne::SwitchToPrevious() const
@@ -112,17 +106,18 @@ void TXJustOne::Loaded()
     // decodes the name, and puts a directory of its own elsewhere in place of an unfit one,
     // where another user may have made it first.
     const QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
-    const QString display = DisplayName(QGuiApplication::platformName(),
-        X11DisplayName(),
-        qEnvironmentVariable("WAYLAND_DISPLAY"),
-        QString::fromLocal8Bit(dir));
-    const QByteArray name = InstanceName(QCoreApplication::applicationName(), display).toLatin1();
+    const QStringList keys = SessionKeys(QGuiApplication::platformName(),
+        X11DisplayName().toLocal8Bit(),
+        qgetenv("DISPLAY"),
+        qgetenv("WAYLAND_DISPLAY"),
+        dir,
+        ReadThisMachine());
     FChecked = false;
-    if (!Claim(dir, name)) {
+    if (const std::optional<QByteArray> held = Claim(dir, keys)) {
         emit AlreadyExist(this);
         // This copy never shows its window, answered or not: a copy that does not answer may
         // still be running, stopped for a while.
-        const bool answered = !FSwitchToPrevious || HandOver(SocketPath(dir, name));
+        const bool answered = !FSwitchToPrevious || HandOver(*held);
         if (!answered)
             Report(QStringLiteral(
                 "another copy is running but did not answer; it was not brought to the front"));
@@ -134,26 +129,62 @@ void TXJustOne::Loaded()
     FChecked = true;
 }
 
-// False when another copy holds the name. A guard that cannot be set up for any other
-// reason must not keep the game from starting: this copy then runs without it.
-bool TXJustOne::Claim(const QByteArray& dir, const QByteArray& name)
+// Claims the name of each key in turn, every copy in the same order; where another copy
+// holds one, lets go of the rest and says where that copy listens. A guard that cannot be
+// set up for any other reason must not keep the game from starting: this copy then runs
+// without it, or without the name it could not listen at.
+std::optional<QByteArray> TXJustOne::Claim(const QByteArray& dir, const QStringList& keys)
 {
-    const TLockFile lock = ClaimLockFile(dir, name + ".lock");
-    if (lock.Claim == TClaim::Held)
-        return false;
-    if (lock.Claim == TClaim::Failed) {
-        ReportGuardOff(lock.Error);
-        return true;
+    for (const QString& key : keys) {
+        const QByteArray name = InstanceName(QCoreApplication::applicationName(), key).toLatin1();
+        const TLockFile lock = ClaimLockFile(dir, name + ".lock");
+        if (lock.Claim != TClaim::Claimed) {
+            Release();
+            if (lock.Claim == TClaim::Held)
+                return SocketPath(dir, name);
+            ReportGuardOff(lock.Error);
+            return std::nullopt;
+        }
+        FNames.append({lock.Fd, SocketPath(dir, name), nullptr});
     }
-    FMutex = lock.Fd;
-    if (!Listen(SocketPath(dir, name))) {
-        ReleaseLockFile(FMutex);
-        FMutex = -1;
+    for (qsizetype i = FNames.size() - 1; i >= 0; --i) {
+        FNames[i].Server = Listen(FNames[i].SocketPath);
+        if (FNames[i].Server == nullptr) {
+            ReleaseLockFile(FNames[i].Mutex);
+            FNames.removeAt(i);
+        }
     }
-    return true;
+    if (!FNames.isEmpty()) {
+        FMaxPeers = std::clamp<qsizetype>(DescriptorLimit() / DescriptorsPerPeer, 1, MaxPeers);
+        FForwardPause = new QTimer(this);
+        FForwardPause->setSingleShot(true);
+        FForwardPause->setInterval(ForwardPauseMs);
+        connect(FForwardPause, &QTimer::timeout, this, [this] {
+            if (FPendingForward) {
+                BringForward(*FPendingForward);
+                FPendingForward.reset();
+                FForwardPause->start();
+            }
+        });
+    }
+    return std::nullopt;
 }
 
-bool TXJustOne::Listen(const QByteArray& path)
+// Lets go of every name held. Each socket goes first: once its lock is free, a new copy may
+// put its own socket there.
+void TXJustOne::Release()
+{
+    for (const TName& name : std::as_const(FNames)) {
+        if (name.Server != nullptr) {
+            RemoveLocal(name.SocketPath);
+            Close(name.Server);
+        }
+        ReleaseLockFile(name.Mutex);
+    }
+    FNames.clear();
+}
+
+QSocketNotifier* TXJustOne::Listen(const QByteArray& path)
 {
     // Holding the lock proves that no other copy listens there: what is left is a crashed
     // copy's socket.
@@ -162,23 +193,11 @@ bool TXJustOne::Listen(const QByteArray& path)
     const int listener = ListenLocal(path, error);
     if (listener < 0) {
         ReportGuardOff(error);
-        return false;
+        return nullptr;
     }
-    FSocketPath = path;
-    FMaxPeers = std::clamp<qsizetype>(DescriptorLimit() / DescriptorsPerPeer, 1, MaxPeers);
-    FServer = new QSocketNotifier(listener, QSocketNotifier::Read, this);
-    connect(FServer, &QSocketNotifier::activated, this, &TXJustOne::Accept);
-    FForwardPause = new QTimer(this);
-    FForwardPause->setSingleShot(true);
-    FForwardPause->setInterval(ForwardPauseMs);
-    connect(FForwardPause, &QTimer::timeout, this, [this] {
-        if (FPendingForward) {
-            BringForward(*FPendingForward);
-            FPendingForward.reset();
-            FForwardPause->start();
-        }
-    });
-    return true;
+    auto* server = new QSocketNotifier(listener, QSocketNotifier::Read, this);
+    connect(server, &QSocketNotifier::activated, this, [this, server] { Accept(server); });
+    return server;
 }
 
 bool TXJustOne::HandOver(const QByteArray& path) const
@@ -204,15 +223,15 @@ std::optional<bool> TXJustOne::TryHandOver(const QByteArray& path) const
     return answer == HandOverAnswer;
 }
 
-void TXJustOne::Accept()
+void TXJustOne::Accept(QSocketNotifier* server)
 {
-    // One connection each time the listener wakes, so that a crowd of peers cannot hold up
-    // the window's own events.
+    // One connection each time a listener wakes, so that a crowd of peers cannot hold up the
+    // window's own events.
     bool outOfDescriptors = false;
-    const int fd = AcceptLocal(static_cast<int>(FServer->socket()), outOfDescriptors);
+    const int fd = AcceptLocal(static_cast<int>(server->socket()), outOfDescriptors);
     if (fd < 0) {
         if (outOfDescriptors)
-            MakeRoom();
+            MakeRoom(server);
         return;
     }
     if (!PeerIsThisUser(fd)) {
@@ -236,14 +255,14 @@ void TXJustOne::Accept()
 
 // No descriptor is left for the connection waiting: the oldest peer makes room for it, or
 // with none the listener rests, instead of waking again at once.
-void TXJustOne::MakeRoom()
+void TXJustOne::MakeRoom(QSocketNotifier* server)
 {
     if (!FPeers.isEmpty()) {
         Drop(FPeers.constFirst());
         return;
     }
-    FServer->setEnabled(false);
-    QTimer::singleShot(ListenerRestMs, FServer, [server = FServer] { server->setEnabled(true); });
+    server->setEnabled(false);
+    QTimer::singleShot(ListenerRestMs, server, [server] { server->setEnabled(true); });
 }
 
 void TXJustOne::Drop(QSocketNotifier* peer)
@@ -278,14 +297,19 @@ void TXJustOne::BringForward(const THandOver& tokens) const
     if (owner == nullptr)
         return;
     QWidget* window = owner->window();
+    // A copy started on the session's other platform brings the token of that platform: the
+    // desktop issues both kinds from one launch, so either serves in place of the other.
+    const std::string& activationToken
+        = tokens.ActivationToken.empty() ? tokens.StartupId : tokens.ActivationToken;
+    const std::string& startupId = tokens.StartupId.empty() ? tokens.ActivationToken : tokens.StartupId;
     // Qt's Wayland shell takes the launcher's token from here when the window asks to be
     // activated, which lets it past focus-stealing prevention.
-    if (!tokens.ActivationToken.empty() && QGuiApplication::platformName() == QLatin1String("wayland"))
-        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(tokens.ActivationToken));
+    if (!activationToken.empty() && QGuiApplication::platformName() == QLatin1String("wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", QByteArray::fromStdString(activationToken));
     if (window->isMinimized())
         window->showNormal();
     else
         window->raise();
     window->activateWindow();
-    CompleteLaunchOnX11(window, tokens.StartupId);
+    CompleteLaunchOnX11(window, startupId);
 }

@@ -1,7 +1,8 @@
 // Lets only one copy of the program run on the user's desktop.
 //
-// The copy that holds an exclusive lock on a file in the user's private runtime directory is
-// the running copy; it alone listens on a local socket beside the lock. A copy that finds the
+// The copy that holds an exclusive lock on a file in the user's private runtime directory,
+// one for each display server of its session, is the running copy; it alone listens on a
+// local socket beside each lock. A copy that finds the
 // lock held sends the running copy its launcher's tokens over that socket, so the running
 // copy comes to the front, and ends before its window is ever shown. The kernel drops the
 // lock however a process ends, so nothing stale can keep the next copy from starting.
@@ -12,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -43,22 +45,28 @@ signals:
     void AlreadyExist(TXJustOne* sender);
 
 private:
-    bool Claim(const QByteArray& dir, const QByteArray& name);
-    bool Listen(const QByteArray& path);
+    // One display server's name, held while this copy runs.
+    struct TName {
+        int Mutex = -1; // the lock file
+        QByteArray SocketPath;
+        QSocketNotifier* Server = nullptr; // watches the socket listening at SocketPath, if any
+    };
+
+    std::optional<QByteArray> Claim(const QByteArray& dir, const QStringList& keys);
+    void Release();
+    QSocketNotifier* Listen(const QByteArray& path);
     bool HandOver(const QByteArray& path) const;
     std::optional<bool> TryHandOver(const QByteArray& path) const;
-    void Accept();
-    void MakeRoom();
+    void Accept(QSocketNotifier* server);
+    void MakeRoom(QSocketNotifier* server);
     void Drop(QSocketNotifier* peer);
     void Receive(QSocketNotifier* peer, std::string& received);
     void BringForward(const THandOver& tokens) const;
 
     bool FSwitchToPrevious = true;
-    int FMutex = -1; // the lock file; open while this copy is the running one
+    QList<TName> FNames; // the names this copy holds, as the running one
     bool FChecked = false;
     THandOver FLaunch;
-    QByteArray FSocketPath;
-    QSocketNotifier* FServer = nullptr; // watches the socket listening at FSocketPath
     QList<QSocketNotifier*> FPeers; // each watches a connection not yet dropped, oldest first
     qsizetype FMaxPeers = 0;
     QTimer* FForwardPause = nullptr; // runs while hand-overs are gathered

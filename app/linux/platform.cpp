@@ -1,16 +1,25 @@
 #include "app/linux/platform.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <future>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <system_error>
+#include <thread>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -20,6 +29,9 @@
 #include <unistd.h>
 
 namespace {
+
+// More than any hosts file holds; the rest of a larger one is not read.
+constexpr qint64 MaxHostsSize = 1 << 20;
 
 QString Shown(const QByteArray& path)
 {
@@ -266,4 +278,69 @@ int ConnectAbstract(const QByteArray& name)
 unsigned CurrentUser()
 {
     return getuid();
+}
+
+TThisMachine ReadThisMachine()
+{
+    TThisMachine machine;
+    std::array<char, 256> name{};
+    if (gethostname(name.data(), name.size() - 1) == 0)
+        machine.Name = name.data();
+    QFile hosts(QStringLiteral("/etc/hosts"));
+    if (hosts.open(QIODevice::ReadOnly))
+        machine.Hosts = hosts.read(MaxHostsSize).toStdString();
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) == 0) {
+        for (const ifaddrs* i = interfaces; i != nullptr; i = i->ifa_next) {
+            std::array<char, INET6_ADDRSTRLEN> text{};
+            const void* address = nullptr;
+            if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET)
+                address = &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr;
+            else if (i->ifa_addr != nullptr && i->ifa_addr->sa_family == AF_INET6)
+                address = &reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;
+            if (address != nullptr
+                && inet_ntop(i->ifa_addr->sa_family, address, text.data(), text.size()) != nullptr)
+                machine.Addresses.push_back(NumericAddress(text.data()));
+        }
+        freeifaddrs(interfaces);
+    }
+    return machine;
+}
+
+std::string NumericAddress(const std::string& text)
+{
+    std::array<char, INET6_ADDRSTRLEN> written{};
+    in_addr v4{};
+    if (inet_pton(AF_INET, text.c_str(), &v4) == 1)
+        return inet_ntop(AF_INET, &v4, written.data(), written.size());
+    in6_addr v6{};
+    if (inet_pton(AF_INET6, text.c_str(), &v6) != 1)
+        return {};
+    if (IN6_IS_ADDR_V4MAPPED(&v6)) {
+        std::memcpy(&v4, &v6.s6_addr[12], sizeof v4);
+        return inet_ntop(AF_INET, &v4, written.data(), written.size());
+    }
+    return inet_ntop(AF_INET6, &v6, written.data(), written.size());
+}
+
+std::optional<TFileId> SocketFile(const QByteArray& path, int waitMs)
+{
+    const auto look = [path]() -> std::optional<TFileId> {
+        struct stat status {};
+        if (stat(path.constData(), &status) != 0 || !S_ISSOCK(status.st_mode))
+            return std::nullopt;
+        return TFileId{status.st_dev, status.st_ino};
+    };
+    // A file system that stopped answering (a network one) would hold stat for ever: it runs on
+    // a thread of its own, left behind if it takes too long. Without a thread to spare, here.
+    auto task = std::make_shared<std::packaged_task<std::optional<TFileId>()>>(look);
+    std::future<std::optional<TFileId>> found = task->get_future();
+    try {
+        std::thread([task] { (*task)(); }).detach();
+    } catch (const std::system_error&) {
+        return look();
+    }
+    if (found.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready)
+        return std::nullopt;
+    return found.get();
 }

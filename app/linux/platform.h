@@ -1,6 +1,7 @@
 // The few Linux calls the single-instance guard needs: the lock on a file in the user's
-// private runtime directory, and the local stream socket beside it with its peers'
-// credentials.
+// private runtime directory, the local stream socket beside it with its peers' credentials,
+// and what tells the display servers of its session apart: this machine's names and a
+// socket's file.
 #pragma once
 
 #include <QByteArray>
@@ -8,8 +9,10 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // How claiming the lock went.
 enum class TClaim {
@@ -73,3 +76,27 @@ int ConnectAbstract(const QByteArray& name);
 
 // The real user id of this process.
 unsigned CurrentUser();
+
+// What tells this machine's own names and addresses from other hosts', read without asking
+// a name server, which may never answer.
+struct TThisMachine {
+    std::string Name; // its host name
+    std::string Hosts; // the text of /etc/hosts
+    std::vector<std::string> Addresses; // its interfaces' addresses, as NumericAddress writes them
+};
+
+TThisMachine ReadThisMachine();
+
+// A numeric IPv4 or IPv6 address written one way (an IPv4 address mapped into IPv6 as
+// IPv4); empty when text is no numeric address.
+std::string NumericAddress(const std::string& text);
+
+// The file a socket is: its device and inode, which every name of it shares.
+struct TFileId {
+    quint64 Device = 0;
+    quint64 Inode = 0;
+};
+
+// The socket file at path; none when there is no socket there, or when the file system does
+// not answer within waitMs.
+std::optional<TFileId> SocketFile(const QByteArray& path, int waitMs);
