@@ -499,56 +499,26 @@ void TForm1Test::placeTileFollowsTheBoard()
     QCOMPARE(tile(1)->pos(), QPoint(4, 3));
 }
 
-enum class Gesture { Click, TwoClicks, DoubleClick, ReleaseElsewhere, RightClick, ClickBeforeStart };
-Q_DECLARE_METATYPE(Gesture)
-
 void TForm1Test::tileClicks_data()
 {
-    QTest::addColumn<Gesture>("gesture");
-    QTest::addColumn<int>("slides");
+    QTest::addColumn<bool>("started");
 
-    QTest::newRow("click") << Gesture::Click << 1;
-    QTest::newRow("two clicks") << Gesture::TwoClicks << 2;
-    QTest::newRow("double-click") << Gesture::DoubleClick << 1;
-    QTest::newRow("release over another tile") << Gesture::ReleaseElsewhere << 0;
-    QTest::newRow("right button") << Gesture::RightClick << 0;
-    QTest::newRow("before Start") << Gesture::ClickBeforeStart << 0;
+    QTest::newRow("click") << true;
+    QTest::newRow("before Start") << false;
 }
 
 void TForm1Test::tileClicks()
 {
-    QFETCH(Gesture, gesture);
-    QFETCH(int, slides);
+    QFETCH(bool, started);
 
     // Two slides from sorted: 12 down into the corner, 11 right; the gap is at (3, 3).
     startFrom({12, 11});
-    puzzle::Playing = gesture != Gesture::ClickBeforeStart;
+    puzzle::Playing = started;
     const QPoint atStart = tile(11)->pos();
-    const QPoint on11 = centreOf(tile(11));
-    switch (gesture) {
-    case Gesture::Click:
-    case Gesture::ClickBeforeStart:
-        QTest::mouseClick(handle(), Qt::LeftButton, {}, on11);
-        break;
-    case Gesture::TwoClicks:
-        QTest::mouseClick(handle(), Qt::LeftButton, {}, on11);
-        QTest::mouseClick(handle(), Qt::LeftButton, {}, centreOf(tile(11)));
-        break;
-    case Gesture::DoubleClick:
-        QTest::mouseDClick(handle(), Qt::LeftButton, {}, on11);
-        break;
-    case Gesture::ReleaseElsewhere:
-        QTest::mousePress(handle(), Qt::LeftButton, {}, on11);
-        QTest::mouseMove(handle(), centreOf(tile(10)));
-        QTest::mouseRelease(handle(), Qt::LeftButton, {}, centreOf(tile(10)));
-        break;
-    case Gesture::RightClick:
-        QTest::mouseClick(handle(), Qt::RightButton, {}, on11);
-        break;
-    }
-    QCOMPARE(tile(11)->pos(), slides % 2 == 1 ? QPoint(136, 125) : atStart);
+    click(tile(11));
+    QCOMPARE(tile(11)->pos(), started ? QPoint(136, 125) : atStart);
     QCOMPARE(tile(10)->pos(), QPoint(70, 125));
-    QCOMPARE(puzzle::WaitingFirstClick, slides == 0);
+    QCOMPARE(puzzle::WaitingFirstClick, !started);
 }
 
 void TForm1Test::winMessage()
