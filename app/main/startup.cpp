@@ -6,7 +6,7 @@
 #include "app/report/tqtvoice.h"
 #include "app/report/treporter.h"
 #include "app/session/limits.h"
-#include "app/session/sessionbus.h"
+#include "app/session/startpeers.h"
 #include "app/session/tconnectwatch.h"
 #include "app/session/tplatformrequest.h"
 #include "app/session/tqtoptions.h"
@@ -23,6 +23,14 @@
 
 #include <unistd.h>
 
+namespace {
+
+// How long the whole start may wait for the peers it depends on: each answers a live peer in
+// well under a millisecond.
+constexpr int PeersDeadlineMs = 1000;
+
+} // namespace
+
 int RunApplication(int argc, char* argv[], const QString& title)
 {
     const TReporter reporter(title.toStdString());
@@ -37,14 +45,23 @@ int RunApplication(int argc, char* argv[], const QString& title)
     }
 
     const TQtVoice voice(reporter);
-    SkipSilentSessionBus(session, reporter);
+    const TStartPlan plan = PlanStart(ProbePeers(session, options, PeersDeadlineMs), session, options);
+    for (const std::string& line : plan.Lines)
+        reporter.Say(line);
+    if (plan.End)
+        return 1;
+    for (const auto& [name, value] : plan.Environment)
+        qputenv(name.c_str(), QByteArray::fromStdString(value));
+    const std::string platform = plan.Platform.empty() ? choice : plan.Platform;
+    const TQtOptions qt = plan.Platform.empty() ? options : TQtOptions(session.Arguments(), platform);
+
     std::unique_ptr<TApplication> application;
     {
-        const TPlatformRequest request(choice);
+        const TPlatformRequest request(platform, session.Env("QT_QPA_PLATFORM"));
         TConnectWatch watch(reporter,
-            options.Tries("xcb") ? options.Value("-display").value_or(session.Env("DISPLAY")) : std::string(),
-            options.Tries("wayland") ? session.Env("WAYLAND_DISPLAY") : std::string(),
-            options.Platform());
+            qt.Tries("xcb") ? qt.Value("-display").value_or(session.Env("DISPLAY")) : std::string(),
+            qt.Tries("wayland") ? session.Env("WAYLAND_DISPLAY") : std::string(),
+            qt.Platform());
         application = std::make_unique<TApplication>(argc, argv);
         // A platform may start without a screen (linuxfb without a framebuffer device).
         if (QGuiApplication::primaryScreen() == nullptr) {

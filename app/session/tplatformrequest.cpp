@@ -25,8 +25,9 @@ std::string TPlatformRequest::QtPlatform(const TSession& session, const std::str
     return choice.empty() ? session.Env("QT_QPA_PLATFORM") : choice;
 }
 
-TPlatformRequest::TPlatformRequest(const std::string& choice)
+TPlatformRequest::TPlatformRequest(const std::string& choice, std::string previous)
     : FAsked(!choice.empty())
+    , FPrevious(std::move(previous))
 {
     if (!FAsked)
         return;
@@ -41,6 +42,9 @@ TPlatformRequest::~TPlatformRequest()
     if (!FAsked)
         return;
     // The choice is this program's own: the browser it opens chooses for itself.
-    qunsetenv("QT_QPA_PLATFORM");
+    if (FPrevious.empty())
+        qunsetenv("QT_QPA_PLATFORM");
+    else
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(FPrevious));
     QLoggingCategory::setFilterRules(QString());
 }

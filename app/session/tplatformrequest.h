@@ -18,12 +18,15 @@ public:
     // The QT_QPA_PLATFORM Qt will find while a request of this choice lives.
     static std::string QtPlatform(const TSession& session, const std::string& choice);
 
-    // Has Qt try choice (as Choose made it) while this object lives.
-    explicit TPlatformRequest(const std::string& choice);
+    // Has Qt try choice (as Choose made it, or what is left of Qt's own list once its silent
+    // displays are taken out) while this object lives; then QT_QPA_PLATFORM is as it was
+    // (previous, empty for unset).
+    TPlatformRequest(const std::string& choice, std::string previous);
     ~TPlatformRequest();
     TPlatformRequest(const TPlatformRequest&) = delete;
     TPlatformRequest& operator=(const TPlatformRequest&) = delete;
 
 private:
     bool FAsked;
+    std::string FPrevious;
 };

@@ -1,0 +1,152 @@
+#include "app/session/startpeers.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <future>
+#include <ranges>
+
+#include <unistd.h>
+
+namespace {
+
+// Runs probe in a thread of its own, or here when no thread can be made.
+template <class TProbe> auto Start(TProbe probe)
+{
+    try {
+        return std::async(std::launch::async, probe);
+    } catch (const std::system_error&) {
+        return std::async(std::launch::deferred, probe);
+    }
+}
+
+std::string HostName()
+{
+    std::string name(256, '\0');
+    if (gethostname(name.data(), name.size()) != 0)
+        return {};
+    return name.substr(0, name.find('\0'));
+}
+
+std::string FileText(const std::string& path)
+{
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.read(1 << 20).toStdString() : std::string();
+}
+
+std::string X11Display(const TSession& session, const TQtOptions& options)
+{
+    return options.Value("-display").value_or(session.Env("DISPLAY"));
+}
+
+std::string Quoted(const std::string& name)
+{
+    return "\"" + name + "\"";
+}
+
+bool Hidden(const std::optional<TBusAnswer>& answer)
+{
+    return answer == TBusAnswer::Silent || answer == TBusAnswer::Unprobed;
+}
+
+} // namespace
+
+TPeers ProbePeers(const TSession& session, const TQtOptions& options, int deadlineMs)
+{
+    const QDeadlineTimer deadline(deadlineMs);
+    auto buses = Start([&session, &deadline] {
+        TPeers found;
+        const std::string address = session.Env("DBUS_SESSION_BUS_ADDRESS");
+        std::optional<std::string> accessibility;
+        if (!session.Env("AT_SPI_BUS_ADDRESS").empty())
+            accessibility = session.Env("AT_SPI_BUS_ADDRESS");
+        if (!address.empty()) {
+            TBusProbe bus(address, getuid(), deadline);
+            found.SessionBus = bus.Answer();
+            if (!accessibility && bus.Answer() == TBusAnswer::Answers) {
+                accessibility = bus.CallForString(
+                    "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", deadline);
+                // A bus that does not say where the accessibility bus is holds it back as well.
+                if (!accessibility)
+                    found.AccessibilityBus = TBusAnswer::Silent;
+            }
+        }
+        if (accessibility && !accessibility->empty())
+            found.AccessibilityBus = TBusProbe(*accessibility, getuid(), deadline).Answer();
+        return found;
+    });
+    std::optional<std::future<TPeerAnswer>> x11;
+    if (options.Tries("xcb")) {
+        x11 = Start([display = X11Display(session, options), &session, &deadline] {
+            const TX11Address address = X11Address(display);
+            const std::string authority = session.Env("XAUTHORITY").empty()
+                ? session.Env("HOME") + "/.Xauthority"
+                : session.Env("XAUTHORITY");
+            const std::string cookie
+                = address.Host.empty() ? X11Cookie(FileText(authority), HostName(), address.Number) : "";
+            return ProbeX11(display, cookie, deadline);
+        });
+    }
+    std::optional<std::future<TPeerAnswer>> wayland;
+    if (options.Tries("wayland")) {
+        wayland
+            = Start([socket = WaylandSocket(session.Env("WAYLAND_DISPLAY"), session.Env("XDG_RUNTIME_DIR")),
+                        &deadline] { return ProbeWayland(socket, deadline); });
+    }
+    TPeers peers = buses.get();
+    if (x11)
+        peers.X11 = x11->get();
+    if (wayland)
+        peers.Wayland = wayland->get();
+    return peers;
+}
+
+TStartPlan PlanStart(const TPeers& peers, const TSession& session, const TQtOptions& options)
+{
+    TStartPlan plan;
+    const bool x11Silent = peers.X11 == TPeerAnswer::Silent;
+    const bool waylandSilent = peers.Wayland == TPeerAnswer::Silent;
+    const std::string x11 = "the X11 display " + Quoted(X11Display(session, options));
+    const std::string wayland = "the Wayland display " + Quoted(session.Env("WAYLAND_DISPLAY"));
+    if (x11Silent || waylandSilent) {
+        std::vector<std::string> left;
+        for (const auto part : options.Platform() | std::views::split(';')) {
+            const std::string platform(part.begin(), part.end());
+            const TQtOptions one({}, platform);
+            if (!(x11Silent && one.Tries("xcb")) && !(waylandSilent && one.Tries("wayland")))
+                left.push_back(platform);
+        }
+        const std::string silent = x11Silent && waylandSilent ? x11 + " and " + wayland
+            : x11Silent                                       ? x11
+                                                              : wayland;
+        const std::string verb = x11Silent && waylandSilent ? " do not answer" : " does not answer";
+        // The command line's choice stands; Qt's own would be to try what is left.
+        if (left.empty() || options.Value("-platform")) {
+            plan.Lines.push_back(silent + verb
+                + "; start it in a desktop session, or name a display with "
+                  "DISPLAY or -display");
+            plan.End = true;
+            return plan;
+        }
+        for (const std::string& platform : left)
+            plan.Platform += (plan.Platform.empty() ? "" : ";") + platform;
+        plan.Lines.push_back(silent + verb + ", so it runs on " + plan.Platform);
+    }
+    std::vector<std::string> buses;
+    if (Hidden(peers.SessionBus)) {
+        buses.emplace_back(peers.SessionBus == TBusAnswer::Silent ? "the session bus does not answer"
+                                                                  : "the session bus cannot be tried safely");
+        plan.Environment.emplace_back("DBUS_SESSION_BUS_ADDRESS", NoBus);
+    }
+    if (Hidden(peers.AccessibilityBus)) {
+        buses.emplace_back("the accessibility bus does not answer");
+        plan.Environment.emplace_back("AT_SPI_BUS_ADDRESS", NoBus);
+    }
+    if (!buses.empty()) {
+        std::string line;
+        for (const std::string& each : buses)
+            line += (line.empty() ? "" : " and ") + each;
+        plan.Lines.push_back(line + ", so screen readers cannot reach the game");
+    }
+    return plan;
+}
