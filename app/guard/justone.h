@@ -2,10 +2,10 @@
 //
 // The copy that holds an exclusive lock on a file in the user's private runtime directory,
 // one for each display server of its session, is the running copy; it alone listens on a
-// local socket beside each lock. A copy that finds the
-// lock held sends the running copy its launcher's tokens over that socket, so the running
-// copy comes to the front, and ends before its window is ever shown. The kernel drops the
-// lock however a process ends, so nothing stale can keep the next copy from starting.
+// local socket beside each lock. A copy that finds a lock held sends the running copy its
+// launcher's tokens over the socket beside it, so the running copy comes to the front, and
+// ends before its window is ever shown. The kernel drops the locks however a process ends,
+// so nothing stale can keep the next copy from starting.
 #pragma once
 
 #include "app/guard/handover.h"
