@@ -8,6 +8,7 @@ Called by bench/run with DISPLAY set to an X server of its own."""
 import argparse
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -180,11 +181,13 @@ def main():
     parser.add_argument("--no-wayland", action="store_true", help="leave out the headless weston")
     args = parser.parse_args()
 
+    # Ended by bench/run or by hand, it still stops what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("report: ended"))
     with tempfile.TemporaryDirectory(prefix="quindle-desktops.") as tmp:
         daemons = desktops.Daemons(tmp)
         try:
             run(args, daemons)
-        except desktops.DesktopError as error:
+        except (desktops.DesktopError, ProbeError) as error:
             sys.exit(f"report: {error}")
         finally:
             daemons.stop()
