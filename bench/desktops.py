@@ -31,8 +31,13 @@ def succeeds(command, env, seconds=5):
         return False
 
 
+# However the benchmark ends, no daemon of its own outlives this.
+LIFETIME = ["timeout", "--kill-after=10", "3600"]
+
+
 class Daemons:
-    """Starts daemons, each in a session of its own, and ends them all, children included."""
+    """Starts daemons, each in a session of its own and ended after an hour at the latest, and
+    ends them all, children included."""
 
     def __init__(self, tmp):
         self.tmp = Path(tmp)
@@ -40,7 +45,7 @@ class Daemons:
 
     def start(self, name, command, env, **kwargs):
         log = open(self.tmp / f"{name}.log", "wb")
-        process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT,
+        process = subprocess.Popen(LIFETIME + command, env=env, stdout=log, stderr=subprocess.STDOUT,
                                    stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
         log.close()
         self.leaders.append(process)
@@ -173,7 +178,7 @@ class Weston:
         self.timeline_path = daemons.tmp / "timeline.json"
         with open(self.timeline_path, "wb") as out:
             daemons.leaders.append(subprocess.Popen(
-                ["weston-debug", "timeline"], env=self.env, stdout=out, stderr=subprocess.DEVNULL,
+                LIFETIME + ["weston-debug", "timeline"], env=self.env, stdout=out, stderr=subprocess.DEVNULL,
                 stdin=subprocess.DEVNULL, start_new_session=True))
         self.timeline = open(self.timeline_path, "rb")
         self.rest = b""
