@@ -22,7 +22,7 @@ enum class TFakeKind {
     Silent,
     AuthOnly, // answers the authentication, then nothing
     Garbage,
-    Bus, // answers Hello, and GetAddress with the address it is given
+    Bus, // answers Hello, and GetAddress with the address it is given, if any
     X11,
     Wayland,
 };
@@ -165,6 +165,9 @@ private:
                 return;
             const std::string message = in.substr(0, length);
             in.erase(0, length);
+            // Without an address to give, a call for it is never answered.
+            if (message.find("GetAddress") != std::string::npos && FAddress.empty())
+                continue;
             const std::string answer = Reply(
                 Get32(message, 8), message.find("GetAddress") != std::string::npos ? FAddress : ":1.7");
             send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);

@@ -165,4 +165,15 @@ TEST(StartPeers, AreProbedAsQtWouldMeetThem)
     EXPECT_EQ(peers.X11, std::nullopt) << "Qt does not try X11";
 }
 
+TEST(StartPeers, HoldTheAccessibilityBusBackWhenTheSessionBusDoesNotSayWhereItIs)
+{
+    const TFakePeer bus(TFakeKind::Bus, TFakePeer::TWhere::Path);
+    const std::string busAddress = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.Path();
+    const char* argv[] = {"quindle"};
+    const char* environment[] = {busAddress.c_str(), nullptr};
+    const TPeers peers = ProbePeers(TSession(1, argv, environment), TQtOptions({}, "offscreen"), 300);
+    EXPECT_EQ(peers.SessionBus, TBusAnswer::Answers);
+    EXPECT_EQ(peers.AccessibilityBus, TBusAnswer::Silent);
+}
+
 } // namespace
