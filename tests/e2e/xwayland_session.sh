@@ -1,6 +1,7 @@
 # One copy for a Wayland session with XWayland, whichever platform each start runs on: a
 # start hands over to the running copy on the other platform whenever either copy's
-# environment names the display the other runs on. With a copy through XWayland running, a
+# environment names the display the other runs on, and to a native copy however the path to
+# the compositor's socket is written. With a copy through XWayland running, a
 # native start's activation token ends the launch on X11 in place of a startup id. A
 # headless weston offers no activation on Wayland, so only the hand-over is seen there.
 source "$(dirname "$0")/session_lib.sh"
@@ -32,6 +33,15 @@ for other in yes no; do
     e2e_handover "natively ($other other display), then through XWayland" through_xwayland yes
     [ "$other" = no ] || e2e_handover "natively, then through XWayland naming no Wayland display" through_xwayland no
     e2e_handover "natively, then natively" natively "$other"
+    if [ "$other" = no ]; then
+        ln -s "$XDG_RUNTIME_DIR" "$E2E_TMP/linked"
+        for alias in "$XDG_RUNTIME_DIR//$wayland" "$XDG_RUNTIME_DIR/./$wayland" \
+            "../$(basename "$XDG_RUNTIME_DIR")/$wayland" "$E2E_TMP/linked/$wayland"; do
+            e2e_handover "natively, then WAYLAND_DISPLAY=$alias" natively no env WAYLAND_DISPLAY="$alias" "$QUINDLE"
+        done
+        e2e_handover "natively, then with a slash after the runtime directory" \
+            natively no env XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR/" "$QUINDLE"
+    fi
     kill "$GAME_PID"
     e2e_wait_exit "$GAME_PID"
 done
