@@ -4,7 +4,6 @@
 # and the banner open the home page, the window menu button opens the menu, whose Close ends
 # the program with status 0, as the close button does. Tiles, Start and Exit are pressed
 # through the bus in wayland.sh.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/session_lib.sh"
 
 # The browser, as the program finds it: it notes what it is asked to open.

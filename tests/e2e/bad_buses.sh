@@ -27,7 +27,7 @@ export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/no-session-bus"
 starts_despite "no session bus"
 
 # A bus that takes connections and never says a word.
-"${PYTHON:-/usr/bin/python3}" -c '
+"$E2E_PYTHON" -c '
 import socket, sys, time
 server = socket.socket(socket.AF_UNIX)
 server.bind(sys.argv[1])
@@ -36,7 +36,6 @@ held = []
 while True:
     held.append(server.accept()[0])
 ' "$E2E_TMP/silent-bus" &
-E2E_PIDS+=($!)
 e2e_wait_until 10 test -S "$E2E_TMP/silent-bus" || e2e_fail "no silent bus"
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_TMP/silent-bus"
 starts_despite "a session bus that does not answer"

@@ -2,14 +2,13 @@
 # single-instance guard, a mistake ends with status 2, and Qt's own options still reach Qt.
 source "$(dirname "$0")/lib.sh"
 
-runtime="$E2E_TMP/runtime-unused"
-mkdir -m 0700 "$runtime"
+e2e_runtime_dir
 
 # run ARGS...: the program with no display of any kind; sets OUT, ERR and STATUS.
 run() {
     STATUS=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$runtime" \
-        "$QUINDLE" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" || STATUS=$?
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$QUINDLE" "$@" >"$E2E_TMP/out" 2>"$E2E_TMP/err" \
+        || STATUS=$?
     OUT=$(cat "$E2E_TMP/out")
     ERR=$(cat "$E2E_TMP/err")
 }
@@ -27,10 +26,10 @@ e2e_expect "--help errors" "$ERR" ""
 run --bogus
 e2e_expect "unknown option status" "$STATUS" 2
 e2e_expect "unknown option output" "$OUT" ""
-e2e_expect "unknown option message" "$(head -n 1 <<<"$ERR")" "quindle: unknown option '--bogus'"
+e2e_expect "unknown option message" "$(head -n 1 <<<"$ERR")" "Quindle: unknown option '--bogus'"
 e2e_expect "usage after the message" "$(sed -n 2p <<<"$ERR")" "Usage: quindle [--help | --version] [Qt options]"
 
-e2e_expect "files the guard made" "$(ls -A "$runtime")" ""
+e2e_expect "files the guard made" "$(ls -A "$XDG_RUNTIME_DIR")" ""
 
 # Qt's own options: the display named only on the command line.
 e2e_start_display

@@ -8,37 +8,24 @@ a=$DISPLAY
 e2e_start_xvfb
 b=$XVFB_DISPLAY
 
-# on DISPLAY_FOR_XDOTOOL PID: whether process PID shows a window on that display.
+# shows_window DISPLAY PID: whether process PID shows a window on that display.
 shows_window() {
-    DISPLAY=$1 xdotool search --onlyvisible --pid "$2" 2>/dev/null | grep -q .
-}
-
-# second NAME EXPECTED_DISPLAY COMMAND...: a start that must hand over to the copy on
-# EXPECTED_DISPLAY and show no window anywhere.
-second() {
-    local name=$1 log="$E2E_TMP/second.log"
-    shift
-    "$@" >"$log" 2>&1 &
-    local pid=$!
-    E2E_PIDS+=("$pid")
-    e2e_wait_exit "$pid" 15
-    e2e_expect "$name: exit status" "$EXIT_STATUS" 0
-    [ ! -s "$log" ] || e2e_fail "$name: $(cat "$log")"
+    DISPLAY=$1 e2e_shows_window "$2"
 }
 
 DISPLAY=$a e2e_start_game
 on_a=$GAME_PID
 e2e_wait_until 20 shows_window "$a" "$on_a" || e2e_fail "no window on $a"
 
-second "unix:N" env DISPLAY="unix${a}" "$QUINDLE"
-second ":N.0" env DISPLAY="${a}.0" "$QUINDLE"
-second "-display on the same display" env DISPLAY="$b" "$QUINDLE" -display "$a"
+e2e_handover "unix:N" env DISPLAY="unix${a}" "$QUINDLE"
+e2e_handover ":N.0" env DISPLAY="${a}.0" "$QUINDLE"
+e2e_handover "-display on the same display" env DISPLAY="$b" "$QUINDLE" -display "$a"
 
 # Named by DISPLAY as one display, by -display as the other: the other it is.
 e2e_start_game env DISPLAY="$a" "$QUINDLE" -display "$b"
 on_b=$GAME_PID
 e2e_wait_until 20 shows_window "$b" "$on_b" || e2e_fail "-display $b: no window there: $(cat "$GAME_LOG")"
 shows_window "$a" "$on_b" && e2e_fail "-display $b: a window on $a"
-second "the copy on $b" env DISPLAY="$b" "$QUINDLE"
-kill -0 "$on_a" && kill -0 "$on_b" || e2e_fail "a running copy ended"
+e2e_handover "the copy on $b" env DISPLAY="$b" "$QUINDLE"
+{ kill -0 "$on_a" && kill -0 "$on_b"; } || e2e_fail "a running copy ended"
 e2e_pass

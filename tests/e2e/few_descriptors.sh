@@ -33,10 +33,7 @@ echo "the running copy's CPU time over 2 s with the crowd waiting: $spent ms"
 # Spinning would take the whole 2 s; answering the crowd takes a few milliseconds.
 [ "$spent" -lt 1000 ] || e2e_fail "the running copy spins: $spent ms of CPU in 2 s"
 
-e2e_start_game
-e2e_wait_exit "$GAME_PID" 15
-e2e_expect "second copy's exit status" "$EXIT_STATUS" 0
-e2e_expect "second copy's output" "$(cat "$GAME_LOG")" ""
+e2e_handover "with the crowd waiting"
 wait "$crowd" || e2e_fail "the crowd: $(cat "$E2E_TMP/crowd.log")"
 echo "the crowd: $(cat "$E2E_TMP/crowd.log")"
 kill -0 "$first" || e2e_fail "the running copy ended"

@@ -12,7 +12,6 @@ wid=$(e2e_wait_window "$first")
 socket=$(find "$XDG_RUNTIME_DIR" -type s | head -n 1)
 
 xev -root -event property >"$E2E_TMP/root.log" 2>&1 &
-E2E_PIDS+=($!)
 # A property change on the root window shows when the watch has begun.
 e2e_wait_until 5 sh -c "xprop -root -f _QUINDLE_WATCH 8s -set _QUINDLE_WATCH 1; grep -q _QUINDLE_WATCH '$E2E_TMP/root.log'" \
     || e2e_fail "cannot watch the root window"
@@ -30,13 +29,8 @@ echo "launches ended: $launches; openbox's CPU time: $during ms during the flood
 [ "$launches" -le 100 ] || e2e_fail "$launches launches ended for one flood"
 [ "$after" -lt 500 ] || e2e_fail "openbox is still busy after the flood: $after ms in 2 s"
 
-xmessage -geometry +0+0 "in front of the game" &
-E2E_PIDS+=($!)
-e2e_wait_until 10 sh -c "xdotool search --onlyvisible --class xmessage | grep -q ." || e2e_fail "no other window"
-xdotool windowactivate --sync "$(xdotool search --onlyvisible --class xmessage | head -n 1)"
-DESKTOP_STARTUP_ID=after-the-flood_TIME99999 e2e_start_game
-e2e_wait_exit "$GAME_PID" 15
-e2e_expect "second copy's exit status" "$EXIT_STATUS" 0
-e2e_wait_until 10 sh -c "[ \"\$(xdotool getactivewindow)\" = $wid ]" || e2e_fail "the running copy was not activated"
+e2e_window_in_front 0 0
+DESKTOP_STARTUP_ID=after-the-flood_TIME99999 e2e_handover "after the flood"
+e2e_wait_until 10 e2e_active "$wid" || e2e_fail "the running copy was not activated"
 kill -0 "$first" || e2e_fail "the running copy ended"
 e2e_pass

@@ -8,36 +8,24 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_start_display
 # Few file descriptors, as on many desktops, so that the crowd of peers below outnumbers them.
+# shellcheck disable=SC2016 # the shell started expands it
 e2e_start_game sh -c 'ulimit -Sn 256 && exec "$0"' "$QUINDLE"
 wid=$(e2e_wait_window "$GAME_PID")
 first=$GAME_PID
 socket=$(find "$XDG_RUNTIME_DIR" -type s | head -n 1)
 [ -n "$socket" ] || e2e_fail "the running copy listens on no socket in $XDG_RUNTIME_DIR"
 
-# The board as the screen shows it: 16 characters, row by row, T for a tile and . for the
-# gap, read near the top-left corner of each cell (clear of the digits).
+# The board as the screen shows it.
 board() {
-    local shot="$E2E_TMP/board.rgb" cells="" row column x y
-    import -silent -window "$wid" -depth 8 "rgb:$shot"
-    e2e_geometry "$wid"
-    for row in 0 1 2 3; do
-        for column in 0 1 2 3; do
-            x=$((8 + 4 + column * 66 + 8)) y=$((56 + 3 + row * 61 + 8))
-            if [ "$(od -An -tx1 -j $(((y * WIN_W + x) * 3)) -N3 "$shot" | tr -d ' \n')" = 000080 ]; then
-                cells+=T
-            else
-                cells+=.
-            fi
-        done
-    done
-    echo "$cells"
+    e2e_screenshot "$E2E_TMP/board.png" "$wid"
+    e2e_board "$E2E_TMP/board.png"
 }
 
 # gap_at CELL: the screen shows fifteen tiles and the gap at CELL (0 to 15, row by row).
 gap_at() {
     local cells
     cells=$(board)
-    [ "${cells:$1:1}" = . ] && [ "${cells//T/}" = . ]
+    [ "${cells:$1:1}" = . ] && [ "${cells//[#]/}" = . ]
 }
 
 # Clicks a tile beside the gap and waits until the screen shows it in the gap's place.
@@ -47,7 +35,7 @@ slide_a_tile() {
     gap=${cells%%.*}
     gap=${#gap}
     if [ $((gap % 4)) -gt 0 ]; then target=$((gap - 1)); else target=$((gap + 1)); fi
-    e2e_click_window "$wid" $((8 + 4 + (target % 4) * 66 + 30)) $((56 + 3 + (target / 4) * 61 + 10))
+    e2e_click_cell "$wid" "$target"
     e2e_wait_until 5 gap_at "$target" || e2e_fail "$1: the tile beside the gap did not slide (board $(board))"
 }
 
@@ -76,11 +64,8 @@ attack "500 peers at once" silent 500
 
 "$HOSTILE_PEER" "$socket" hello || e2e_fail "a well-formed message was not answered"
 
-e2e_start_game
-second=$GAME_PID
-e2e_wait_exit "$second" 10
-e2e_expect "second copy's exit status" "$EXIT_STATUS" 0
-e2e_expect "second copy's windows" "$(e2e_windows "$second" | wc -l)" 0
+e2e_handover "after the peers"
+e2e_expect "second copy's windows" "$(e2e_windows "$SECOND_PID" | wc -l)" 0
 kill -0 "$first" 2>/dev/null || e2e_fail "the running copy ended with the second"
 slide_a_tile "after the second copy"
 e2e_pass

@@ -12,7 +12,7 @@ wid=$(e2e_wait_window "$GAME_PID" 100)
 # Start, then a click on every cell: those beside the gap slide.
 e2e_click_window "$wid" 73 364
 for cell in $(seq 0 15); do
-    e2e_click_window "$wid" $((8 + 4 + cell % 4 * 66 + 30)) $((56 + 3 + cell / 4 * 61 + 10))
+    e2e_click_cell "$wid" "$cell"
 done
 # Exit
 e2e_click_window "$wid" 215 364

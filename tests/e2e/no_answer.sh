@@ -23,9 +23,7 @@ unanswered "stopped"
 kill -CONT "$first"
 
 # Answered again once it runs on.
-e2e_start_game
-e2e_wait_exit "$GAME_PID" 15
-e2e_expect "running again: exit status" "$EXIT_STATUS" 0
+e2e_handover "running again"
 
 rm "$(find "$XDG_RUNTIME_DIR" -type s)"
 unanswered "its socket file gone"

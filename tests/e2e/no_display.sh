@@ -7,8 +7,7 @@ source "$(dirname "$0")/lib.sh"
 # has just come free may be taken again at once by another test's server.)
 gone="$E2E_TMP/no-server/X0"
 
-export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
+e2e_runtime_dir
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE QT_QPA_PLATFORM
 
 # try NAME EXPECTED_IN_LINE COMMAND...: runs the program and checks how it ended.

@@ -10,11 +10,12 @@ if [ "$(id -u)" -ne 0 ] || ! unshare -m true 2>/dev/null; then
 fi
 
 e2e_start_display --no-wm
+# shellcheck disable=SC2016 # the shell started expands them
 e2e_start_game unshare -m sh -c 'mount -t tmpfs tmpfs "$0" && exec "$1"' "$fonts" "$QUINDLE"
 wid=$(e2e_wait_window "$GAME_PID")
 e2e_expect "lines written" "$(wc -l <"$GAME_LOG")" 1
 grep -qF "$fonts/tahoma.ttf and $fonts/tahomabd.ttf are missing" "$GAME_LOG" || e2e_fail "$(cat "$GAME_LOG")"
-echo "$(cat "$GAME_LOG")"
+cat "$GAME_LOG"
 
 # rightmost WID TOP HEIGHT COLOUR...: the largest x in that band of the window, left of its
 # frame, whose pixel has one of the colours, or -1.
@@ -35,8 +36,8 @@ echo "the link's text ends at x $link, the window is $WIN_W wide"
 [ "$link" -ge 0 ] || e2e_fail "no link drawn"
 [ "$link" -lt "$inside" ] || e2e_fail "the link runs to the window's edge: x $link"
 for band in "heading 33" "hint 328"; do
-    set -- $band
-    right=$(rightmost "$wid" "$2" 13 000000)
-    [ "$right" -lt "$inside" ] || e2e_fail "the $1 runs to the window's edge: x $right"
+    read -r name top <<<"$band"
+    right=$(rightmost "$wid" "$top" 13 000000)
+    [ "$right" -lt "$inside" ] || e2e_fail "the $name runs to the window's edge: x $right"
 done
 e2e_pass

@@ -49,8 +49,6 @@ e2e_wait_window "$GAME_PID" >/dev/null
 grep -q ^Quindle "$GAME_LOG" && e2e_fail "not UTF-8: $(cat "$GAME_LOG")"
 [ -n "$(find "$odd" -type s)" ] || e2e_fail "not UTF-8: no socket in the directory"
 first=$GAME_PID
-XDG_RUNTIME_DIR=$odd e2e_start_game
-e2e_wait_exit "$GAME_PID" 15
-e2e_expect "not UTF-8: second copy's exit status" "$EXIT_STATUS" 0
+XDG_RUNTIME_DIR=$odd e2e_handover "not UTF-8"
 kill -0 "$first" || e2e_fail "not UTF-8: the first copy ended"
 e2e_pass

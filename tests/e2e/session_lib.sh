@@ -1,19 +1,23 @@
-# Helpers for end-to-end tests under a headless weston and on the accessibility bus; sourced
-# after lib.sh. Each daemon runs in a process group of its own, which is ended with the test,
-# children and all.
+# Helpers for end-to-end tests under a headless weston and on the accessibility bus, beside
+# those of lib.sh, which this file sources. Each daemon runs in a process group of its own,
+# which is ended with the test, children and all.
 #
-#   source "$(dirname "$0")/lib.sh"
 #   source "$(dirname "$0")/session_lib.sh"
 #   e2e_start_weston --xwayland
 #   e2e_start_a11y
 #   e2e_start_game
 #   e2e_atspi "$GAME_PID" play
 
-E2E_GROUPS=()
-E2E_PYTHON=/usr/bin/python3
-E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# The helpers set variables for the scripts that source this file.
+# shellcheck disable=SC2034
+# The path from the top of the source tree, where the lint test runs shellcheck: by the
+# checked script's folder, a lib.sh of its own that sources this file would be taken instead.
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-e2e_session_cleanup() {
+E2E_GROUPS=()
+
+e2e_end_groups() {
     local group
     for group in "${E2E_GROUPS[@]}"; do
         kill -TERM -- "-$group" 2>/dev/null || true
@@ -21,9 +25,8 @@ e2e_session_cleanup() {
     for group in "${E2E_GROUPS[@]}"; do
         wait "$group" 2>/dev/null || true
     done
-    e2e_cleanup
 }
-trap e2e_session_cleanup EXIT
+e2e_on_exit e2e_end_groups
 
 # e2e_in_group LOG COMMAND...: starts COMMAND in the background as the leader of a process
 # group of its own, its output into LOG; sets GROUP_PID.
@@ -33,14 +36,6 @@ e2e_in_group() {
     setsid "$@" >"$log" 2>&1 &
     GROUP_PID=$!
     E2E_GROUPS+=("$GROUP_PID")
-}
-
-# e2e_runtime_dir: gives the test a runtime directory of its own, unless it has one.
-e2e_runtime_dir() {
-    if [ "${XDG_RUNTIME_DIR:-}" != "$E2E_TMP/runtime" ]; then
-        export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
-        mkdir -m 0700 "$XDG_RUNTIME_DIR"
-    fi
 }
 
 # e2e_start_weston [--xwayland]: a headless weston, 1280×1024, on a socket of its own, with
@@ -95,12 +90,12 @@ e2e_weston_shot() {
     (cd "$dir" && weston-screenshooter) && mv "$dir"/*.png "$1"
 }
 
-# e2e_shot_board FILE: the game's window in the screenshot FILE: sets SHOT_X, SHOT_Y to its
-# place and SHOT_BOARD to its sixteen cells row by row, # for a tile and . for none; false
-# when the screenshot shows no game.
+# e2e_shot_board FILE: the game's window in the screenshot FILE, found by its tiles: sets
+# SHOT_X, SHOT_Y to its place and SHOT_BOARD to its board as e2e_board reads it; false when
+# the screenshot shows no game.
 e2e_shot_board() {
     local found X Y BOARD
-    found=$("$E2E_PYTHON" "$E2E_DIR/shot.py" "$1") || return 1
+    found=$("$E2E_PYTHON" "$E2E_DIR/board.py" "$1" "${E2E_CELLS[@]}") || return 1
     eval "$found"
     SHOT_X=$X SHOT_Y=$Y SHOT_BOARD=$BOARD
 }

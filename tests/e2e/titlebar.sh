@@ -18,11 +18,6 @@ close_button_changed() {
     [ "$(close_button)" != "$normal" ]
 }
 
-moved_to() {
-    e2e_geometry "$wid"
-    [ "$WIN_X,$WIN_Y" = "$1,$2" ]
-}
-
 e2e_start_display
 e2e_start_game
 wid=$(e2e_wait_window "$GAME_PID")
@@ -39,17 +34,9 @@ xdotool mouseup 1
 sleep 0.3
 kill -0 "$GAME_PID" 2>/dev/null || e2e_fail "a release off the close button ended the program"
 
-e2e_geometry "$wid"
-x0=$WIN_X y0=$WIN_Y
-e2e_drag_window "$wid" 150 10 210 50
-e2e_wait_until 5 moved_to $((x0 + 60)) $((y0 + 40)) \
-    || e2e_fail "dragging the bar did not move the window by 60, 40: from $x0, $y0 to $WIN_X, $WIN_Y"
+e2e_drag_moves "$wid" 150 10 210 50
 
-xmessage -geometry +10+10 "other window" &
-E2E_PIDS+=($!)
-e2e_wait_until 10 sh -c "xdotool search --onlyvisible --class xmessage | grep -q ." || e2e_fail "no other window"
-other=$(xdotool search --onlyvisible --class xmessage | head -n 1)
-xdotool windowactivate --sync "$other"
+e2e_window_in_front 10 10
 e2e_wait_until 10 caption_has "$wid" BFCDDB || e2e_fail "the caption stays bright while another window is active"
 caption_has "$wid" FFFFFF && e2e_fail "the inactive window's caption is still white"
 

@@ -3,18 +3,12 @@
 # ends the program and lets the next copy start.
 source "$(dirname "$0")/lib.sh"
 
-moved_to() {
-    e2e_geometry "$wid"
-    [ "$WIN_X,$WIN_Y" = "$1,$2" ]
-}
-
 # menu_at X Y: whether a second window of the program, the menu, stands at X, Y; sets
 # MENU to its id.
 menu_at() {
     for MENU in $(e2e_windows "$GAME_PID"); do
         [ "$MENU" = "$wid" ] && continue
-        e2e_geometry "$MENU"
-        [ "$WIN_X,$WIN_Y" = "$1,$2" ] && return 0
+        e2e_window_at "$MENU" "$1" "$2" && return 0
     done
     return 1
 }
@@ -23,14 +17,10 @@ e2e_start_display --no-wm
 e2e_start_game
 wid=$(e2e_wait_window "$GAME_PID")
 
-e2e_geometry "$wid"
-x0=$WIN_X y0=$WIN_Y
-e2e_drag_window "$wid" 150 10 210 50
-e2e_wait_until 5 moved_to $((x0 + 60)) $((y0 + 40)) \
-    || e2e_fail "dragging the bar did not move the window by 60, 40: from $x0, $y0 to $WIN_X, $WIN_Y"
+e2e_drag_moves "$wid" 150 10 210 50
 
 e2e_click_window "$wid" 12 11
-x=$((x0 + 60)) y=$((y0 + 40 + 29))
+x=$WIN_X y=$((WIN_Y + 29))
 e2e_wait_until 5 menu_at "$x" "$y" || e2e_fail "no window menu at $x, $y, below the bar's lower-left corner"
 # Close is the last item, below two greyed ones and a separator.
 e2e_click_window "$MENU" 20 $((WIN_H - 12))

@@ -6,7 +6,6 @@
 # ends with status 0 without a window of its own, and Exit ends the program with status 0.
 # A headless weston has no input devices, and offers no activation, so dragging the title bar
 # and the running copy coming to the front are not seen here.
-source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/session_lib.sh"
 
 mode=${1:-}
@@ -23,7 +22,7 @@ occupied() {
     e2e_atspi "$GAME_PID" board | sed 's/\b0\b/./; s/[0-9]\+/#/g; s/ //g'
 }
 
-e2e_start_weston $mode
+e2e_start_weston ${mode:+"$mode"}
 e2e_start_a11y
 if [ "$mode" = --xwayland ]; then
     e2e_start_game
@@ -38,11 +37,9 @@ e2e_wait_until 10 shows_board "$sorted" || e2e_fail "the screen shows '$SHOT_BOA
 if [ "$mode" = --xwayland ]; then
     wid=$(e2e_wait_window "$GAME_PID")
     [ -n "$wid" ] || e2e_fail "the program did not run on X11"
-    for offset in $((2 * SHOT_X + 309 - 1280)) $((2 * SHOT_Y + 534 - 1024)); do
-        [ "$offset" -ge -1 ] && [ "$offset" -le 1 ] || e2e_fail "the window at $SHOT_X, $SHOT_Y is not centred"
-    done
+    { e2e_centred "$SHOT_X" 309 1280 && e2e_centred "$SHOT_Y" 534 1024; } \
+        || e2e_fail "the window at $SHOT_X, $SHOT_Y is not centred"
     xev -root -event substructure >"$E2E_TMP/maps.log" 2>&1 &
-    E2E_PIDS+=($!)
     # A window mapped now shows that the watch has begun.
     e2e_wait_until 5 sh -c "xmessage -timeout 1 watch >/dev/null 2>&1 & sleep 0.3; grep -q MapNotify '$E2E_TMP/maps.log'" \
         || e2e_fail "cannot watch the windows"
@@ -65,14 +62,9 @@ if [ "$mode" != --xwayland ]; then
     # Every request of every client, a new window's included.
     weston-debug proto >"$E2E_TMP/proto.log" 2>&1 &
     proto=$!
-    E2E_PIDS+=("$proto")
     e2e_wait_until 5 grep -q wl_ "$E2E_TMP/proto.log" || e2e_fail "cannot watch weston's clients"
 fi
-first=$GAME_PID first_log=$GAME_LOG
-e2e_start_game
-e2e_wait_exit "$GAME_PID"
-e2e_expect "second copy's exit status" "$EXIT_STATUS" 0
-GAME_PID=$first GAME_LOG=$first_log
+e2e_handover "a second start"
 if [ "$mode" = --xwayland ]; then
     sleep 0.2
     e2e_expect "windows mapped by the second copy" "$(grep -c MapNotify "$E2E_TMP/maps.log")" "$maps_before"

@@ -12,12 +12,10 @@ first=$GAME_PID
 
 messages="$E2E_TMP/messages"
 "$ROOT_MESSAGES" >"$messages" &
-E2E_PIDS+=($!)
 e2e_wait_until 10 grep -q '^ready$' "$messages" || e2e_fail "cannot watch the root window"
 
 id='launcher-"1234"\host-quindle-5_TIME4242'
-DESKTOP_STARTUP_ID=$id e2e_start_game
-e2e_wait_exit "$GAME_PID"
+DESKTOP_STARTUP_ID=$id e2e_handover "launched with a startup id"
 kill -0 "$first" || e2e_fail "the running copy ended"
 # The activation is asked for after the startup message, so once it is seen all is there.
 e2e_wait_until 10 grep -q '^_NET_ACTIVE_WINDOW ' "$messages" \
