@@ -12,9 +12,17 @@ mode=${1:-}
 sorted='###############.'
 shot="$E2E_TMP/screen.png"
 
-# shows_board BOARD: whether the screen shows the tiles where the bus says they are.
+# shows_board BOARD: whether the screen shows the tiles where the bus says they are, in the
+# game's window: found by its tiles, or at window_x, window_y once they are set.
+window_x='' window_y=''
 shows_board() {
-    e2e_weston_shot "$shot" && e2e_shot_board "$shot" && [ "$SHOT_BOARD" = "$1" ]
+    e2e_weston_shot "$shot" || return 1
+    if [ -n "$window_x" ]; then
+        SHOT_BOARD=$(e2e_board "$shot" "$window_x" "$window_y")
+    else
+        e2e_shot_board "$shot" || return 1
+    fi
+    [ "$SHOT_BOARD" = "$1" ]
 }
 
 # occupied: the board on the bus as the screenshot shows it, # for a tile and . for the gap.
@@ -33,6 +41,9 @@ else
 fi
 e2e_atspi "$GAME_PID" wait
 e2e_wait_until 10 shows_board "$sorted" || e2e_fail "the screen shows '$SHOT_BOARD', not fifteen sorted tiles"
+# The window stays where it first showed its tiles, so they are read there from now on: a tile
+# off its place shows.
+window_x=$SHOT_X window_y=$SHOT_Y
 
 if [ "$mode" = --xwayland ]; then
     wid=$(e2e_wait_window "$GAME_PID")
