@@ -11,12 +11,16 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -309,6 +313,38 @@ TEST(PeerCredentials, TheSameUserIsRecognised)
     close(pair[0]);
     close(pair[1]);
     EXPECT_FALSE(PeerIsThisUser(-1));
+}
+
+// A file system that has stopped answering, as a network one whose server has gone: a FUSE
+// mount whose daemon reads none of its requests, so that every look inside it waits.
+TEST(SocketFiles, AFileSystemThatDoesNotAnswerIsGivenUp)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can mount a file system";
+    const QTemporaryDir temporary;
+    ASSERT_TRUE(temporary.isValid());
+    const QByteArray mountPoint = QFile::encodeName(temporary.path());
+    constexpr int NoFuse = 77;
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(5); // a look that waits on the file system ends the child, failing the test
+        // The mount lives in the child's own namespace and goes with it.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(NoFuse);
+        const int fuse = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+        const std::string options = "fd=" + std::to_string(fuse) + ",rootmode=40000,user_id=0,group_id=0";
+        if (fuse < 0
+            || mount("quindle", mountPoint.constData(), "fuse", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
+            _exit(NoFuse);
+        _exit(SocketFile(mountPoint + "/wayland-0", 200).has_value() ? 1 : 0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == NoFuse)
+        GTEST_SKIP() << "no FUSE file system can be mounted here";
+    ASSERT_TRUE(WIFEXITED(status)) << "the look waited for the file system";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 } // namespace
