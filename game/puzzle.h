@@ -28,7 +28,7 @@ extern bool Playing;
 // The next counted click starts the clock.
 extern bool WaitingFirstClick;
 // Milliseconds of the game's first counted click; holds the elapsed time while the win
-// message is open.
+// message is open, until a game begun then counts its own first click.
 extern std::int64_t StartTicks;
 
 // The board.
