@@ -45,7 +45,9 @@ int RunApplication(int argc, char* argv[], const QString& title)
     }
 
     const TQtVoice voice(reporter);
-    const TStartPlan plan = PlanStart(ProbePeers(session, options, PeersDeadlineMs), session, options);
+    std::vector<TWire> probes;
+    const TStartPlan plan
+        = PlanStart(ProbePeers(session, options, PeersDeadlineMs, probes), session, options);
     for (const std::string& line : plan.Lines)
         reporter.Say(line);
     if (plan.End)
@@ -63,6 +65,7 @@ int RunApplication(int argc, char* argv[], const QString& title)
             qt.Tries("wayland") ? session.Env("WAYLAND_DISPLAY") : std::string(),
             qt.Platform());
         application = std::make_unique<TApplication>(argc, argv);
+        probes.clear();
         // A platform may start without a screen (linuxfb without a framebuffer device).
         if (QGuiApplication::primaryScreen() == nullptr) {
             const std::vector<TConnectWatch::TMessage> held = watch.Take();

@@ -1,7 +1,5 @@
 #include "app/session/displayprobe.h"
 
-#include "app/session/wire.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -26,11 +24,6 @@ std::string Native(std::uint32_t value)
     std::string bytes(sizeof value, '\0');
     std::memcpy(bytes.data(), &value, sizeof value);
     return bytes;
-}
-
-TPeerAnswer Answer(bool connected, bool answered)
-{
-    return !connected ? TPeerAnswer::Unreached : answered ? TPeerAnswer::Answers : TPeerAnswer::Silent;
 }
 
 } // namespace
@@ -96,11 +89,11 @@ std::string X11Cookie(const std::string& authority, const std::string& hostname,
     return {};
 }
 
-TPeerAnswer ProbeX11(const std::string& display, const std::string& cookie, const QDeadlineTimer& deadline)
+TDisplayProbe ProbeX11(const std::string& display, const std::string& cookie, const QDeadlineTimer& deadline)
 {
     const TX11Address address = X11Address(display);
     if (!address.Valid)
-        return TPeerAnswer::Unreached;
+        return {};
     TWire wire;
     if (address.Host.empty()) {
         const std::string path = "/tmp/.X11-unix/X" + address.Number;
@@ -111,7 +104,7 @@ TPeerAnswer ProbeX11(const std::string& display, const std::string& cookie, cons
         wire = TWire::Tcp(address.Host, address.Port, deadline);
     }
     if (!wire.Open())
-        return TPeerAnswer::Unreached;
+        return {};
     // The set-up request in this machine's byte order, protocol 11.0, and the authorization.
     const std::string name = cookie.empty() ? std::string() : std::string("MIT-MAGIC-COOKIE-1");
     std::string request{'l', '\0'};
@@ -124,7 +117,8 @@ TPeerAnswer ProbeX11(const std::string& display, const std::string& cookie, cons
     request.append(cookie).resize((request.size() + 3) / 4 * 4, '\0');
     // Every reply, success or failure, starts with eight bytes.
     std::string reply;
-    return Answer(true, wire.Send(request, deadline) && wire.ReceiveAtLeast(reply, 8, deadline));
+    const bool answered = wire.Send(request, deadline) && wire.ReceiveAtLeast(reply, 8, deadline);
+    return {answered ? TPeerAnswer::Answers : TPeerAnswer::Silent, std::move(wire)};
 }
 
 std::string WaylandSocket(const std::string& waylandDisplay, const std::string& runtimeDir)
@@ -134,27 +128,30 @@ std::string WaylandSocket(const std::string& waylandDisplay, const std::string& 
     return runtimeDir + '/' + (waylandDisplay.empty() ? std::string("wayland-0") : waylandDisplay);
 }
 
-TPeerAnswer ProbeWayland(const std::string& socket, const QDeadlineTimer& deadline)
+TDisplayProbe ProbeWayland(const std::string& socket, const QDeadlineTimer& deadline)
 {
-    const TWire wire = TWire::Local(socket);
-    if (!wire.Open())
-        return TPeerAnswer::Unreached;
+    TDisplayProbe probe{TPeerAnswer::Unreached, TWire::Local(socket)};
+    if (!probe.Wire.Open())
+        return probe;
+    probe.Answer = TPeerAnswer::Silent;
     // wl_display (object 1) sync, opcode 0, twelve bytes, asking for callback object 2.
     constexpr std::uint32_t Display = 1;
     constexpr std::uint32_t Callback = 2;
-    if (!wire.Send(Native(Display) + Native(12U << 16) + Native(Callback), deadline))
-        return TPeerAnswer::Silent;
+    if (!probe.Wire.Send(Native(Display) + Native(12U << 16) + Native(Callback), deadline))
+        return probe;
     // The callback's done event, or the display's error or delete_id before it.
     std::string events;
     std::size_t at = 0;
-    while (wire.ReceiveAtLeast(events, at + 8, deadline)) {
+    while (probe.Wire.ReceiveAtLeast(events, at + 8, deadline)) {
         const std::uint32_t object = Native32(events, at);
         const std::size_t size = Native32(events, at + 4) >> 16;
-        if (object == Callback || (object == Display && size >= 8))
-            return TPeerAnswer::Answers;
+        if (object == Callback || (object == Display && size >= 8)) {
+            probe.Answer = TPeerAnswer::Answers;
+            return probe;
+        }
         if (size < 8)
-            return TPeerAnswer::Silent;
+            return probe;
         at += size;
     }
-    return TPeerAnswer::Silent;
+    return probe;
 }

@@ -3,6 +3,8 @@
 // its first round trip, hold Qt up without a word.
 #pragma once
 
+#include "app/session/wire.h"
+
 #include <QDeadlineTimer>
 
 #include <string>
@@ -28,12 +30,20 @@ TX11Address X11Address(const std::string& display);
 // on the machine hostname; empty when none.
 std::string X11Cookie(const std::string& authority, const std::string& hostname, const std::string& number);
 
+// A probe's answer, and its connection: an X server without other clients resets as the last
+// one leaves, which the client after it waits out, so the connection is held until Qt has
+// made its own.
+struct TDisplayProbe {
+    TPeerAnswer Answer = TPeerAnswer::Unreached;
+    TWire Wire;
+};
+
 // Sends the X connection set-up, with cookie when there is one, and waits for the reply.
-TPeerAnswer ProbeX11(const std::string& display, const std::string& cookie, const QDeadlineTimer& deadline);
+TDisplayProbe ProbeX11(const std::string& display, const std::string& cookie, const QDeadlineTimer& deadline);
 
 // The socket a Wayland client connects to: WAYLAND_DISPLAY as a path, or its name (wayland-0
 // when unset) in the runtime directory.
 std::string WaylandSocket(const std::string& waylandDisplay, const std::string& runtimeDir);
 
 // Makes a round trip (wl_display.sync) with the compositor at the socket.
-TPeerAnswer ProbeWayland(const std::string& socket, const QDeadlineTimer& deadline);
+TDisplayProbe ProbeWayland(const std::string& socket, const QDeadlineTimer& deadline);

@@ -51,7 +51,8 @@ bool Hidden(const std::optional<TBusAnswer>& answer)
 
 } // namespace
 
-TPeers ProbePeers(const TSession& session, const TQtOptions& options, int deadlineMs)
+TPeers ProbePeers(
+    const TSession& session, const TQtOptions& options, int deadlineMs, std::vector<TWire>& held)
 {
     const QDeadlineTimer deadline(deadlineMs);
     auto buses = Start([&session, &deadline] {
@@ -75,7 +76,7 @@ TPeers ProbePeers(const TSession& session, const TQtOptions& options, int deadli
             found.AccessibilityBus = TBusProbe(*accessibility, getuid(), deadline).Answer();
         return found;
     });
-    std::optional<std::future<TPeerAnswer>> x11;
+    std::optional<std::future<TDisplayProbe>> x11;
     if (options.Tries("xcb")) {
         x11 = Start([display = X11Display(session, options), &session, &deadline] {
             const TX11Address address = X11Address(display);
@@ -87,17 +88,20 @@ TPeers ProbePeers(const TSession& session, const TQtOptions& options, int deadli
             return ProbeX11(display, cookie, deadline);
         });
     }
-    std::optional<std::future<TPeerAnswer>> wayland;
+    std::optional<std::future<TDisplayProbe>> wayland;
     if (options.Tries("wayland")) {
         wayland
             = Start([socket = WaylandSocket(session.Env("WAYLAND_DISPLAY"), session.Env("XDG_RUNTIME_DIR")),
                         &deadline] { return ProbeWayland(socket, deadline); });
     }
     TPeers peers = buses.get();
-    if (x11)
-        peers.X11 = x11->get();
-    if (wayland)
-        peers.Wayland = wayland->get();
+    for (auto [display, answer] : {std::pair{&x11, &peers.X11}, std::pair{&wayland, &peers.Wayland}}) {
+        if (!*display)
+            continue;
+        TDisplayProbe probe = (*display)->get();
+        *answer = probe.Answer;
+        held.push_back(std::move(probe.Wire));
+    }
     return peers;
 }
 

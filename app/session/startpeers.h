@@ -24,8 +24,10 @@ struct TPeers {
 
 // The session bus (the addresses of DBUS_SESSION_BUS_ADDRESS), the accessibility bus
 // (AT_SPI_BUS_ADDRESS, or the address the session bus gives), and the displays of the
-// platforms Qt tries, each in a thread of its own, until the deadline.
-TPeers ProbePeers(const TSession& session, const TQtOptions& options, int deadlineMs);
+// platforms Qt tries, each in a thread of its own, until the deadline. The displays' probe
+// connections are added to held, to be closed once Qt has connected.
+TPeers ProbePeers(
+    const TSession& session, const TQtOptions& options, int deadlineMs, std::vector<TWire>& held);
 
 struct TStartPlan {
     std::vector<std::string> Lines; // to say, one a peer hidden

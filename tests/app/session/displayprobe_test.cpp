@@ -87,17 +87,18 @@ TEST(DisplayPeers, AnswerOrAreToldApart)
     for (const auto& [kind, expected] : {std::pair{TFakeKind::X11, TPeerAnswer::Answers},
              std::pair{TFakeKind::Silent, TPeerAnswer::Silent}}) {
         const TFakePeer x11(kind, TFakePeer::TWhere::Abstract, "/tmp/.X11-unix/X" + number);
-        EXPECT_EQ(ProbeX11(":" + number, "cookie", QDeadlineTimer(DeadlineMs)), expected);
+        EXPECT_EQ(ProbeX11(":" + number, "cookie", QDeadlineTimer(DeadlineMs)).Answer, expected);
     }
-    EXPECT_EQ(ProbeX11(":" + number, "", QDeadlineTimer(DeadlineMs)), TPeerAnswer::Unreached);
+    EXPECT_EQ(ProbeX11(":" + number, "", QDeadlineTimer(DeadlineMs)).Answer, TPeerAnswer::Unreached);
 
     for (const auto& [kind, expected] : {std::pair{TFakeKind::Wayland, TPeerAnswer::Answers},
              std::pair{TFakeKind::Silent, TPeerAnswer::Silent},
              std::pair{TFakeKind::Garbage, TPeerAnswer::Silent}}) {
         const TFakePeer wayland(kind, TFakePeer::TWhere::Path);
-        EXPECT_EQ(ProbeWayland(wayland.Path(), QDeadlineTimer(DeadlineMs)), expected);
+        EXPECT_EQ(ProbeWayland(wayland.Path(), QDeadlineTimer(DeadlineMs)).Answer, expected);
     }
-    EXPECT_EQ(ProbeWayland("/nonexistent/wayland-0", QDeadlineTimer(DeadlineMs)), TPeerAnswer::Unreached);
+    EXPECT_EQ(
+        ProbeWayland("/nonexistent/wayland-0", QDeadlineTimer(DeadlineMs)).Answer, TPeerAnswer::Unreached);
 }
 
 TEST(WaylandSockets, AreInTheRuntimeDirectoryUnlessAPath)

@@ -158,7 +158,9 @@ TEST(StartPeers, AreProbedAsQtWouldMeetThem)
     const char* environment[] = {busAddress.c_str(), waylandDisplay.c_str(), "DISPLAY=:1", nullptr};
     const TSession session(1, argv, environment);
 
-    const TPeers peers = ProbePeers(session, TQtOptions({}, "wayland"), 300);
+    std::vector<TWire> held;
+    const TPeers peers = ProbePeers(session, TQtOptions({}, "wayland"), 300, held);
+    EXPECT_EQ(held.size(), 1U) << "the Wayland probe's connection is held";
     EXPECT_EQ(peers.SessionBus, TBusAnswer::Answers);
     EXPECT_EQ(peers.AccessibilityBus, TBusAnswer::Silent);
     EXPECT_EQ(peers.Wayland, TPeerAnswer::Answers);
@@ -171,7 +173,8 @@ TEST(StartPeers, HoldTheAccessibilityBusBackWhenTheSessionBusDoesNotSayWhereItIs
     const std::string busAddress = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.Path();
     const char* argv[] = {"quindle"};
     const char* environment[] = {busAddress.c_str(), nullptr};
-    const TPeers peers = ProbePeers(TSession(1, argv, environment), TQtOptions({}, "offscreen"), 300);
+    std::vector<TWire> held;
+    const TPeers peers = ProbePeers(TSession(1, argv, environment), TQtOptions({}, "offscreen"), 300, held);
     EXPECT_EQ(peers.SessionBus, TBusAnswer::Answers);
     EXPECT_EQ(peers.AccessibilityBus, TBusAnswer::Silent);
 }
