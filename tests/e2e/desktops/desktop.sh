@@ -2,7 +2,7 @@
 #   desktop.sh COMPOSITOR MODE SCALE    COMPOSITOR sway, mutter or kwin; MODE xwayland or native
 # At scale 1: the window's place, staying above another window, a second start's hand-over
 # and who gets the focus after it, and the win box's frame. At scale 2: the scale the window
-# is drawn at. Where the program can have its way (on X11: its place, staying above, the
+# is drawn at, and under mutter through XWayland also with Xft.dpi set. Where the program can have its way (on X11: its place, staying above, the
 # hand-over, the win box's hints; on Wayland: its scale), the test requires it; where the
 # compositor decides, the test prints the compositor's answer, as a line that begins with
 # the compositor's name.
@@ -156,4 +156,19 @@ fi
 e2e_atspi "$GAME_PID" press Exit
 e2e_wait_exit "$GAME_PID"
 e2e_expect "exit status after Exit" "$EXIT_STATUS" 0
+
+# An X11 program learns the screen's scale from the X resources' Xft.dpi: with 192 dots an
+# inch, twice 96, it draws at 2. Only mutter shows X11 windows as drawn; sway and KWin
+# enlarge them twice again.
+if [ "$mode" = xwayland ] && [ "$scale" = 2 ] && [ "$compositor" = mutter ]; then
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 192"
+    desk_start_game xwayland
+    e2e_atspi "$GAME_PID" wait
+    e2e_wait_until 20 desk_shows_game "$sorted" || e2e_fail "the screen shows no sorted board with Xft.dpi set"
+    desk_say "with Xft.dpi 192: drawn at scale $SHOT_SCALE"
+    e2e_expect "the scale drawn at with Xft.dpi 192" "$SHOT_SCALE" 2
+    e2e_atspi "$GAME_PID" press Exit
+    e2e_wait_exit "$GAME_PID"
+    e2e_expect "exit status after Exit" "$EXIT_STATUS" 0
+fi
 e2e_pass
