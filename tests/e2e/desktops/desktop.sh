@@ -2,10 +2,11 @@
 #   desktop.sh COMPOSITOR MODE SCALE    COMPOSITOR sway, mutter or kwin; MODE xwayland or native
 # At scale 1: the window's place, staying above another window, a second start's hand-over
 # and who gets the focus after it, and the win box's frame. At scale 2: the scale the window
-# is drawn at, and under mutter through XWayland also with Xft.dpi set. Where the program can have its way (on X11: its place, staying above, the
-# hand-over, the win box's hints; on Wayland: its scale), the test requires it; where the
-# compositor decides, the test prints the compositor's answer, as a line that begins with
-# the compositor's name.
+# is drawn at, and under mutter through XWayland also with Xft.dpi set. Where the program
+# can have its way (on X11: its place, staying above, the hand-over, the win box's hints; on
+# Wayland: its scale, and the hand-over), the test requires it; where the compositor
+# decides, the test prints the compositor's answer, as a line that begins with the
+# compositor's name.
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
 
@@ -38,8 +39,13 @@ if [ "$mode" = xwayland ]; then
     fi
 else
     desk_say "window shown at $SHOT_X, $SHOT_Y, drawn at scale $SHOT_SCALE"
-    # On Wayland the program draws at the output's scale.
-    e2e_expect "the scale the window is drawn at" "$SHOT_SCALE" "$scale"
+    # On Wayland the program draws at the output's scale, and says so: a compositor would
+    # enlarge a window drawn at 1 to look the same.
+    e2e_expect "the scale the window is shown at" "$SHOT_SCALE" "$scale"
+    if [ "$scale" != 1 ]; then
+        grep -q " -> wl_surface@[0-9]*\.set_buffer_scale($scale)" "$GAME_LOG" \
+            || e2e_fail "the window is not drawn at scale $scale"
+    fi
 fi
 
 if [ "$scale" = 1 ]; then
