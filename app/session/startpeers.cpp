@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 
 #include <future>
-#include <ranges>
 
 #include <unistd.h>
 
@@ -114,11 +114,10 @@ TStartPlan PlanStart(const TPeers& peers, const TSession& session, const TQtOpti
     const std::string wayland = "the Wayland display " + Quoted(session.Env("WAYLAND_DISPLAY"));
     if (x11Silent || waylandSilent) {
         std::vector<std::string> left;
-        for (const auto part : options.Platform() | std::views::split(';')) {
-            const std::string platform(part.begin(), part.end());
-            const TQtOptions one({}, platform);
+        for (const QByteArray& part : QByteArray::fromStdString(options.Platform()).split(';')) {
+            const TQtOptions one({}, part.toStdString());
             if (!(x11Silent && one.Tries("xcb")) && !(waylandSilent && one.Tries("wayland")))
-                left.push_back(platform);
+                left.push_back(part.toStdString());
         }
         const std::string silent = x11Silent && waylandSilent ? x11 + " and " + wayland
             : x11Silent                                       ? x11

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
-#include <ranges>
 #include <span>
 
 namespace {
@@ -129,11 +128,12 @@ TQtOptions::TQtOptions(const std::vector<std::string>& arguments, std::string_vi
 
 std::optional<std::string> TQtOptions::Value(std::string_view option) const
 {
-    const auto found = std::ranges::find(
-        FValues | std::views::reverse, option, [](const auto& pair) { return std::string_view(pair.first); });
-    if (found == (FValues | std::views::reverse).end())
-        return std::nullopt;
-    return found->second;
+    std::optional<std::string> value;
+    for (const auto& [name, taken] : FValues) {
+        if (name == option)
+            value = taken;
+    }
+    return value;
 }
 
 std::string TQtOptions::Platform() const
@@ -144,12 +144,16 @@ std::string TQtOptions::Platform() const
 bool TQtOptions::Tries(std::string_view plugin) const
 {
     // A plugin answers to its name in any case; its options follow the name after ':'.
-    for (const auto part : FPlatform | std::views::split(';')) {
-        std::string name(part.begin(), part.end());
+    std::size_t start = 0;
+    while (start <= FPlatform.size()) {
+        const std::size_t end = std::min(FPlatform.find(';', start), FPlatform.size());
+        std::string name = FPlatform.substr(start, end - start);
         name.resize(std::min(name.find(':'), name.size()));
-        std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(
+            name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
         if (name == plugin || name.starts_with(std::string(plugin) + '-'))
             return true;
+        start = end + 1;
     }
     return false;
 }

@@ -164,9 +164,8 @@ bool TWire::ReceiveAtLeast(std::string& bytes, std::size_t size, const QDeadline
         const ssize_t got = recv(FFd, buffer.data(), buffer.size(), 0);
         if (got > 0)
             bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        else if (got == 0 || (errno != EAGAIN && errno != EINTR))
-            return false;
-        else if (errno == EAGAIN && !Wait(FFd, POLLIN, deadline))
+        else if (got == 0 || (errno != EAGAIN && errno != EINTR)
+            || (errno == EAGAIN && !Wait(FFd, POLLIN, deadline)))
             return false;
     }
     return true;

@@ -94,7 +94,7 @@ peer silent "@/tmp/.X11-unix/X$number"
 DISPLAY=":$number" ends_despite "a silent X server" "the X11 display \":$number\" does not answer"
 peer silent "$XDG_RUNTIME_DIR/silent-wayland"
 WAYLAND_DISPLAY=silent-wayland shows_despite "a silent Wayland display" "the Wayland display \"silent-wayland\" does not answer, so it runs on xcb"
-DISPLAY= WAYLAND_DISPLAY=silent-wayland ends_despite "a silent Wayland display alone" "the Wayland display \"silent-wayland\" does not answer"
+DISPLAY='' WAYLAND_DISPLAY=silent-wayland ends_despite "a silent Wayland display alone" "the Wayland display \"silent-wayland\" does not answer"
 
 # With a live session bus, the accessibility bus's daemon stopped: the kernel still takes
 # connections for it. It wakes by itself within a minute, whatever happens here.

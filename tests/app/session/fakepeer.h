@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,8 +45,8 @@ public:
             local.sin_family = AF_INET;
             local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             socklen_t size = sizeof local;
-            bind(FListener, AsAddress(&local), sizeof local);
-            getsockname(FListener, static_cast<sockaddr*>(static_cast<void*>(&local)), &size);
+            Check(bind(FListener, AsAddress(&local), sizeof local));
+            Check(getsockname(FListener, static_cast<sockaddr*>(static_cast<void*>(&local)), &size));
             FPort = ntohs(local.sin_port);
         } else {
             FListener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -58,9 +60,9 @@ public:
                 std::memcpy(local.sun_path + 1, abstractName.data(), abstractName.size());
                 size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + abstractName.size());
             }
-            bind(FListener, AsAddress(&local), size);
+            Check(bind(FListener, AsAddress(&local), size));
         }
-        listen(FListener, 16);
+        Check(listen(FListener, 16));
         FThread = std::thread([this] { Serve(); });
     }
 
@@ -78,6 +80,12 @@ public:
     int Port() const { return FPort; }
 
 private:
+    static void Check(int result)
+    {
+        if (result != 0)
+            throw std::system_error(errno, std::generic_category(), "the fake peer cannot listen");
+    }
+
     static const sockaddr* AsAddress(const void* address) { return static_cast<const sockaddr*>(address); }
 
     // Waits a little for bytes; false once the peer is to stop or the connection ended.

@@ -105,9 +105,10 @@ TEST(QtReadings, ValueIsTheLastGiven)
     EXPECT_FALSE(TQtOptions({}, "waylandx").Tries("wayland"));
 }
 
-// What Qt leaves of arguments, in a child process (Qt ends a process whose platform does
-// not start); nothing when the application object could not be made.
-std::optional<std::vector<std::string>> QtLeaves(const std::vector<std::string>& arguments)
+// What Qt leaves of arguments on the platform, in a child process (Qt ends a process whose
+// platform does not start); nothing when the application object could not be made.
+std::optional<std::vector<std::string>> QtLeaves(
+    const std::vector<std::string>& arguments, const std::string& platform)
 {
     std::array<int, 2> pipe{};
     if (::pipe(pipe.data()) != 0)
@@ -115,10 +116,11 @@ std::optional<std::vector<std::string>> QtLeaves(const std::vector<std::string>&
     const pid_t child = fork();
     if (child == 0) {
         close(pipe[0]);
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
         std::vector<std::string> copies = arguments;
         copies.insert(copies.begin(), "qtoptions_test");
         std::vector<char*> argv;
+        argv.reserve(copies.size() + 1);
         for (std::string& copy : copies)
             argv.push_back(copy.data());
         argv.push_back(nullptr);
@@ -156,9 +158,13 @@ std::optional<std::vector<std::string>> QtLeaves(const std::vector<std::string>&
 }
 
 // Lines made of Qt's option names, with one dash or two, joined or not, and values that
-// look like options.
+// look like options; on the offscreen platform, or on X11 where an end-to-end test gives
+// this test an X server and names the platform in QT_OPTIONS_TEST_PLATFORM.
 TEST(QtReadings, AgreeWithQtOnRandomLines)
 {
+    const char* named = std::getenv("QT_OPTIONS_TEST_PLATFORM");
+    const std::string platform = named == nullptr ? "offscreen" : named;
+    const std::string display = platform == "xcb" ? std::getenv("DISPLAY") : "";
     const std::vector<std::string> words = {"platform",
         "platformpluginpath",
         "platformtheme",
@@ -185,7 +191,9 @@ TEST(QtReadings, AgreeWithQtOnRandomLines)
         "qdebug",
         "sync",
         "font"};
-    const std::vector<std::string> values = {"offscreen", "minimal", "fusion", "1x1+0+0", "", "-", "--", "v"};
+    std::vector<std::string> values = {"offscreen", "minimal", "fusion", "1x1+0+0", "", "-", "--", "v"};
+    if (platform == "xcb")
+        values.insert(values.end(), {"xcb", display});
     std::mt19937 random(17);
     const auto pick = [&random](const std::vector<std::string>& from) {
         return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
@@ -208,13 +216,15 @@ TEST(QtReadings, AgreeWithQtOnRandomLines)
                 arguments.push_back("-" + pick(words));
             }
         }
-        // A platform other than these two does not start.
-        const TQtOptions options(arguments, "offscreen");
-        const bool starts = options.Platform() == "offscreen" || options.Platform() == "minimal";
+        // A platform other than these does not start, nor X11 on another display.
+        const TQtOptions options(arguments, platform);
+        const std::string displayGiven = options.Value("-display").value_or("");
+        const bool starts = options.Platform() == "offscreen" || options.Platform() == "minimal"
+            || (options.Platform() == "xcb" && (displayGiven.empty() || displayGiven == display));
         std::string shown;
         for (const std::string& argument : arguments)
             shown += " '" + argument + "'";
-        const std::optional<std::vector<std::string>> left = QtLeaves(arguments);
+        const std::optional<std::vector<std::string>> left = QtLeaves(arguments, platform);
         EXPECT_EQ(left.has_value(), starts) << shown;
         if (left) {
             EXPECT_EQ(*left, options.Left()) << shown;
