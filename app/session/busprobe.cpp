@@ -247,9 +247,10 @@ std::optional<std::string> TBusProbe::CallForString(const std::string& destinati
         FReceived.erase(0, length);
         const TMessage reply(message);
         if ((reply.Type() == MethodReturn || reply.Type() == Error) && reply.ReplySerial() == FSerial) {
-            if (reply.Type() == Error)
-                return destination.empty() ? std::optional<std::string>("") : std::nullopt;
-            return destination.empty() ? std::optional<std::string>("") : reply.BodyString();
+            // An error is an answer too: there is no such service, or it cannot say.
+            if (reply.Type() == Error || destination.empty())
+                return std::string();
+            return reply.BodyString();
         }
     }
 }

@@ -42,7 +42,7 @@ public:
     TBusAnswer Answer() const;
 
     // Calls a method without arguments on a bus that answers, and returns the string its
-    // reply holds; nothing when there is no such reply before the deadline.
+    // reply holds (empty for an error); nothing when there is no reply before the deadline.
     std::optional<std::string> CallForString(const std::string& destination, const std::string& path,
         const std::string& interface, const std::string& member, const QDeadlineTimer& deadline);
 

@@ -24,7 +24,7 @@ enum class TFakeKind {
     Silent,
     AuthOnly, // answers the authentication, then nothing
     Garbage,
-    Bus, // answers Hello, and GetAddress with the address it is given, if any
+    Bus, // answers Hello, and GetAddress with the address it is given, if any ("!": an error)
     X11,
     Wayland,
 };
@@ -176,8 +176,11 @@ private:
             // Without an address to give, a call for it is never answered.
             if (message.find("GetAddress") != std::string::npos && FAddress.empty())
                 continue;
-            const std::string answer = Reply(
+            std::string answer = Reply(
                 Get32(message, 8), message.find("GetAddress") != std::string::npos ? FAddress : ":1.7");
+            // "!" for an error in answer, as for a service that is not there.
+            if (message.find("GetAddress") != std::string::npos && FAddress == "!")
+                answer[1] = '\3';
             send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
     }

@@ -179,4 +179,20 @@ TEST(StartPeers, HoldTheAccessibilityBusBackWhenTheSessionBusDoesNotSayWhereItIs
     EXPECT_EQ(peers.AccessibilityBus, TBusAnswer::Silent);
 }
 
+// A session bus without the accessibility service answers the call for its address with an
+// error: nothing is held back, and nothing said.
+TEST(StartPeers, NeedNoAccessibilityBus)
+{
+    const TFakePeer bus(TFakeKind::Bus, TFakePeer::TWhere::Path, {}, "!");
+    const std::string busAddress = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.Path();
+    const char* argv[] = {"quindle"};
+    const char* environment[] = {busAddress.c_str(), nullptr};
+    const TSession session(1, argv, environment);
+    std::vector<TWire> held;
+    const TPeers peers = ProbePeers(session, TQtOptions({}, "offscreen"), 300, held);
+    EXPECT_EQ(peers.SessionBus, TBusAnswer::Answers);
+    EXPECT_EQ(peers.AccessibilityBus, std::nullopt);
+    EXPECT_EQ(PlanStart(peers, session, TQtOptions({}, "offscreen")).Lines, std::vector<std::string>());
+}
+
 } // namespace
