@@ -48,6 +48,11 @@ else
     fi
 fi
 
+# game_covered: whether the screen no longer shows the whole board where it stood.
+game_covered() {
+    ! desk_shows_game "$sorted" || [ "$SHOT_X,$SHOT_Y" != "$game_x,$game_y" ]
+}
+
 if [ "$scale" = 1 ]; then
     # Staying above: another program's window over the board's middle, given the focus.
     # mutter and KWin keep an X11 window's ask to stay above; sway keeps no such state.
@@ -65,15 +70,17 @@ if [ "$scale" = 1 ]; then
     other=$(xdotool search --onlyvisible --class xmessage | head -n 1)
     if ! e2e_wait_until 5 desk_other_focused; then
         xdotool windowactivate "$other"
-        e2e_wait_until 5 desk_other_focused || e2e_fail "the other window did not take the focus: $(desk_sway_windows)"
+        e2e_wait_until 5 desk_other_focused || e2e_fail "the other window did not take the focus"
     fi
-    sleep 0.5
-    if desk_shows_game "$sorted" && [ "$SHOT_X,$SHOT_Y" = "$game_x,$game_y" ]; then above=yes; else above=no; fi
+    # A window kept below shows its board whole where it stood; one that is not is covered
+    # as soon as the compositor has drawn the other window.
+    if e2e_wait_until 3 game_covered; then above=no; else above=yes; fi
     desk_say "the game stays above another window given the focus: $above"
     if [ "$mode" = xwayland ] && [ "$compositor" != sway ]; then
         e2e_expect "the game above the other window" "$above" yes
     fi
 fi
+
 # handover WHAT: a second start, which hands over to the running copy and ends with status
 # 0, having written nothing and shown no window. On X11 the XWayland's screen tells of every
 # window mapped; on Wayland the copy's own protocol log of every window it makes.
@@ -131,14 +138,9 @@ if [ "$scale" = 1 ]; then
         e2e_expect "the focus after a second start, sway giving focus" "$FOCUS" game
     fi
 fi
-# box_frame: the win box's frame as the compositor tells it; false when it tells nothing.
-box_frame() {
-    local frame=
-    case $compositor in
-    sway) frame=$(desk_sway_windows | awk -v pid="$GAME_PID" '$1 == pid && $4 != 309 { print "border " $8 }') ;;
-    *) [ "$mode" = native ] || frame=$(xprop -id "$box" _NET_FRAME_EXTENTS) ;;
-    esac
-    [ -n "$frame" ] && echo "$frame"
+# sway_box_border: the win box's border as sway tells it; false until sway lists the box.
+sway_box_border() {
+    desk_sway_windows | awk -v pid="$GAME_PID" '$1 == pid && $4 != 309 { print $8; found = 1 } END { exit !found }'
 }
 
 if [ "$scale" = 1 ]; then
@@ -154,8 +156,16 @@ if [ "$scale" = 1 ]; then
             e2e_fail "the win box asks for more than moving and closing: $(xprop -id "$box" _MOTIF_WM_HINTS)"
         fi
     fi
-    e2e_wait_until 10 box_frame || true
-    desk_say "the win box's frame: $(box_frame || echo not told)"
+    # mutter and KWin frame it with a title bar; sway borders it as it chooses; on Wayland
+    # mutter and KWin tell nothing of it.
+    if [ "$compositor" = sway ]; then
+        e2e_wait_until 10 sway_box_border || e2e_fail "sway lists no win box"
+        desk_say "the win box's border: $(sway_box_border)"
+    elif [ "$mode" = xwayland ]; then
+        read -r _ _ left right top bottom <<<"$(xprop -id "$box" _NET_FRAME_EXTENTS | tr -d ,)"
+        desk_say "the win box's frame: left $left, right $right, top $top, bottom $bottom"
+        [ "${top:-0}" -gt 0 ] || e2e_fail "the win box has no title bar: $(xprop -id "$box" _NET_FRAME_EXTENTS)"
+    fi
     "$E2E_PYTHON" "$DESK_DIR/win.py" "$GAME_PID" close || e2e_fail "the win box did not close"
 fi
 
@@ -167,7 +177,8 @@ e2e_expect "exit status after Exit" "$EXIT_STATUS" 0
 # inch, twice 96, it draws at 2. Only mutter shows X11 windows as drawn; sway and KWin
 # enlarge them twice again.
 if [ "$mode" = xwayland ] && [ "$scale" = 2 ] && [ "$compositor" = mutter ]; then
-    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi: 192"
+    # As xrdb writes it, with a tab: Qt reads no other spelling.
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'Xft.dpi:\t192'
     desk_start_game xwayland
     e2e_atspi "$GAME_PID" wait
     e2e_wait_until 20 desk_shows_game "$sorted" || e2e_fail "the screen shows no sorted board with Xft.dpi set"

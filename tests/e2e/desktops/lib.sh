@@ -9,8 +9,9 @@
 #   source "$(dirname "$0")/lib.sh"
 #   desk_start sway 1
 #   desk_start_game xwayland
-#   desk_place
-#   desk_pass
+#   e2e_wait_until 20 desk_shows_game '###############.'
+#   desk_say "shown at $SHOT_X, $SHOT_Y"
+#   e2e_pass
 
 if [ "${DESK_ISOLATED:-}" != 1 ]; then
     if ! unshare --user --map-root-user --mount --net true 2>/dev/null; then
@@ -103,7 +104,7 @@ desk_start_kwin() {
         kwin="$E2E_TMP/kwin_wayland"
         cp "$(command -v kwin_wayland)" "$kwin"
     fi
-    # The X server KWin makes for its XWayland is named in the window list of its own.
+    # KWin names its XWayland's display nowhere a client can read: it is found by its lock.
     e2e_in_group "$DESK_LOG" env DISPLAY="$DESK_SCREEN" "$kwin" --x11-display "$DESK_SCREEN" \
         --width $((1280 / DESK_SCALE)) --height $((1024 / DESK_SCALE)) --scale "$DESK_SCALE" \
         --socket "$WAYLAND_DISPLAY" --xwayland
@@ -128,8 +129,7 @@ desk_kwin_x11() {
     return 1
 }
 
-# desk_kwin JAVASCRIPT: runs a KWin script; prints what it prints. Each line the script
-# prints with say() comes back.
+# desk_kwin JAVASCRIPT: runs a KWin script, which prints lines with say(); prints them.
 DESK_SCRIPTS=0
 desk_kwin() {
     DESK_SCRIPTS=$((DESK_SCRIPTS + 1))
