@@ -3,12 +3,15 @@
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QHash>
 #include <QRect>
 #include <QString>
 
 #include <cmath>
 
-TTextCell TextCell(const QFont& font)
+namespace {
+
+TTextCell MeasureCell(const QFont& font)
 {
     const QFontInfo face(font);
     if (face.family() == QLatin1String("Tahoma")) {
@@ -18,6 +21,19 @@ TTextCell TextCell(const QFont& font)
     }
     const QFontMetrics metrics(font);
     return TTextCell{metrics.ascent(), metrics.descent()};
+}
+
+} // namespace
+
+TTextCell TextCell(const QFont& font)
+{
+    // Asked on every paint of every text; the face behind a font is found once.
+    static QHash<QString, TTextCell> cells;
+    const QString key = font.key() + QLatin1Char('/') + QString::number(font.hintingPreference());
+    const auto known = cells.constFind(key);
+    if (known != cells.constEnd())
+        return *known;
+    return *cells.insert(key, MeasureCell(font));
 }
 
 QPoint TextOrigin(const QFont& font, const QRect& box, Qt::Alignment alignment, const QString& text)

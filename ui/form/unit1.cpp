@@ -2,7 +2,6 @@
 
 #include "game/puzzle.h"
 #include "settings.h"
-#include "ui/access/serveaccessible.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/access/tclickfilter.h"
 #include "ui/controls/boardplaces.h"
@@ -54,6 +53,9 @@ TForm1::TForm1(QWidget* parent)
             | Qt::WindowMinimizeButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
 {
+    // Before the window's first interface is asked for, which setting its title and font may
+    // do; the window is known by its class, so its interface is right from the start.
+    QAccessible::installFactory(&WindowAccessible);
     setFont(WindowFont());
     ui->setupUi(this);
 
@@ -87,7 +89,6 @@ TForm1::TForm1(QWidget* parent)
         new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Label1Click);
     connect(
         new TClickFilter(ui->Image1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Image1Click);
-    ServeAccessible(this, &WindowAccessible);
     puzzle::Serve(WindowOutside(this));
 }
 

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <utility>
+
 namespace {
 
 // The label copies its picture without smoothing, so between whole display scales the
 // picture is resampled once, smoothly, to the display's own pixels.
-QImage AtDisplayScale(const QImage& picture)
+QImage AtDisplayScale(QImage picture)
 {
     const qreal scale = qGuiApp->devicePixelRatio();
     if (qFuzzyCompare(picture.devicePixelRatio(), scale))
@@ -32,5 +34,5 @@ void ShowBanner(QLabel* image, QByteArrayView jpeg, int ratio)
         return;
     }
     banner.setDevicePixelRatio(ratio);
-    image->setPixmap(QPixmap::fromImage(AtDisplayScale(banner)));
+    image->setPixmap(QPixmap::fromImage(AtDisplayScale(std::move(banner))));
 }

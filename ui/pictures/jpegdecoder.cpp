@@ -82,16 +82,17 @@ QImage DecodeJpeg(QByteArrayView data)
             static_cast<unsigned long>(data.size()));
         jpeg_read_header(&info, TRUE);
     });
-    // libjpeg turns grey and colour files into RGB; CMYK it cannot, so those are refused.
+    // libjpeg turns grey and colour files into RGB, written straight in the layout of Qt's
+    // 32-bit RGB, the one the painter draws from; CMYK it cannot, so those are refused.
     if (!readHeader || info.image_width > MaxSide || info.image_height > MaxSide
         || info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
         return {};
-    info.out_color_space = JCS_RGB;
-    if (!decompressor.run([&] { jpeg_calc_output_dimensions(&info); }) || info.output_components != 3)
+    info.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    if (!decompressor.run([&] { jpeg_calc_output_dimensions(&info); }) || info.output_components != 4)
         return {};
 
     QImage image(
-        static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB888);
+        static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
     if (image.isNull())
         return {};
     const bool decoded = decompressor.run([&] {

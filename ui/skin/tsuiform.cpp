@@ -42,14 +42,6 @@ TsuiForm::TsuiForm(QWidget* parent)
     FCloseButton->setAccessibleName(tr("Close"));
     connect(FCloseButton, &QAbstractButton::clicked, this, &TsuiForm::CloseWindow);
 
-    FWindowMenu = new QMenu(this);
-    FWindowMenu->installEventFilter(this);
-    // The bar has no minimise or maximise button, so the menu offers neither.
-    FWindowMenu->addAction(tr("Mi&nimize"))->setEnabled(false);
-    FWindowMenu->addAction(tr("Ma&ximize/Restore"))->setEnabled(false);
-    FWindowMenu->addSeparator();
-    connect(FWindowMenu->addAction(tr("&Close")), &QAction::triggered, this, &TsuiForm::CloseWindow);
-
     FFrame = new QWidget(this);
     FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     FFrame->installEventFilter(this);
@@ -215,6 +207,16 @@ void TsuiForm::OpenWindowMenu()
 {
     if (BlockedByModal(this))
         return;
+    // Made when first asked for: most games end without it.
+    if (FWindowMenu == nullptr) {
+        FWindowMenu = new QMenu(this);
+        FWindowMenu->installEventFilter(this);
+        // The bar has no minimise or maximise button, so the menu offers neither.
+        FWindowMenu->addAction(tr("Mi&nimize"))->setEnabled(false);
+        FWindowMenu->addAction(tr("Ma&ximize/Restore"))->setEnabled(false);
+        FWindowMenu->addSeparator();
+        connect(FWindowMenu->addAction(tr("&Close")), &QAction::triggered, this, &TsuiForm::CloseWindow);
+    }
     FWindowMenu->popup(mapToGlobal(QPoint(0, TitleBarHeight)));
 }
 
@@ -227,7 +229,8 @@ bool TsuiForm::IconPressed(const QMouseEvent* event)
     // The window menu may hand its press on to the icon: the same press, seen twice.
     if (FIconPressTime && time != *FIconPressTime && time - *FIconPressTime < interval) {
         FIconPressTime.reset();
-        FWindowMenu->hide();
+        if (FWindowMenu != nullptr)
+            FWindowMenu->hide();
         window()->close();
         return true;
     }

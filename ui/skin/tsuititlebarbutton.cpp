@@ -8,9 +8,7 @@
 
 TsuiTitleBarButton::TsuiTitleBarButton(const QString& kind, QWidget* parent)
     : QAbstractButton(parent)
-    , FNormal(PngPicture(QStringLiteral(":/pictures/%1-normal.png").arg(kind)))
-    , FHover(PngPicture(QStringLiteral(":/pictures/%1-hover.png").arg(kind)))
-    , FPressed(PngPicture(QStringLiteral(":/pictures/%1-pressed.png").arg(kind)))
+    , FKind(kind)
 {
     // The keyboard belongs to the window's own buttons.
     setFocusPolicy(Qt::NoFocus);
@@ -30,7 +28,7 @@ void TsuiTitleBarButton::paintEvent(QPaintEvent*)
         icon().paint(&painter, place);
         return;
     }
-    const QPixmap& picture = isDown() ? FPressed : FHovered ? FHover : FNormal;
+    const QPixmap& picture = Picture(isDown() ? 2 : FHovered ? 1 : 0);
     // Between whole display scales the picture is resampled: smoothly, it keeps its lines.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, picture);
@@ -60,4 +58,14 @@ void TsuiTitleBarButton::SetHovered(bool hovered)
         return;
     FHovered = hovered;
     update();
+}
+
+const QPixmap& TsuiTitleBarButton::Picture(std::size_t state)
+{
+    static constexpr std::array<const char*, 3> States{"normal", "hover", "pressed"};
+    QPixmap& picture = FPictures.at(state);
+    if (picture.isNull())
+        picture
+            = PngPicture(QStringLiteral(":/pictures/%1-%2.png").arg(FKind, QLatin1String(States.at(state))));
+    return picture;
 }

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
+#include <array>
+
 // A button of the skinned title bar, drawn from its normal, hover and pressed pictures.
 // With an icon set it shows the icon at 16 x 16 instead.
 class TsuiTitleBarButton : public QAbstractButton {
@@ -11,7 +13,8 @@ class TsuiTitleBarButton : public QAbstractButton {
 public:
     static constexpr int Size = 19;
 
-    // The pictures are :/pictures/<kind>-normal.png, -hover.png and -pressed.png.
+    // The pictures are :/pictures/<kind>-normal.png, -hover.png and -pressed.png, each read
+    // the first time it is drawn.
     TsuiTitleBarButton(const QString& kind, QWidget* parent);
 
     QSize sizeHint() const override { return {Size, Size}; }
@@ -24,9 +27,10 @@ protected:
 
 private:
     void SetHovered(bool hovered);
+    // The picture of the button's state, "normal", "hover" or "pressed" by index.
+    const QPixmap& Picture(std::size_t state);
 
-    QPixmap FNormal;
-    QPixmap FHover;
-    QPixmap FPressed;
+    QString FKind;
+    std::array<QPixmap, 3> FPictures;
     bool FHovered = false;
 };

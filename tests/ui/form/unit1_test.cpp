@@ -829,6 +829,12 @@ void TForm1Test::nothingActsUnderTheWinBox()
         QCoreApplication::processEvents();
     };
 
+    if (path == Path::WindowMenusClose) {
+        // The menu is made when first opened: the player opened it once before the win.
+        titleButton(QStringLiteral("Window menu"))->click();
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QApplication::activePopupWidget()->close();
+    }
     startFrom({12});
     bool boxStayed = false;
     bool windowStayed = false;
