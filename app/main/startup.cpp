@@ -25,8 +25,8 @@
 
 namespace {
 
-// How long the whole start may wait for the peers it depends on: each answers a live peer in
-// well under a millisecond.
+// How long the whole start may wait for the peers it depends on, all probed at once; a live
+// peer answers in about a millisecond.
 constexpr int PeersDeadlineMs = 1000;
 
 } // namespace
