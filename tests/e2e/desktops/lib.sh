@@ -19,9 +19,11 @@ if [ "${DESK_ISOLATED:-}" != 1 ]; then
         exit 77
     fi
     export DESK_ISOLATED=1
-    # The outer namespace's root mounts /tmp; the inner one's user runs the test.
+    # The outer namespace's root mounts /tmp, and the folder where X servers put the keymaps
+    # they compile, named by their display numbers; the inner one's user runs the test.
     exec unshare --user --map-root-user --mount --net -- bash -c \
-        'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec unshare --user --map-user=1000 --map-group=1000 -- bash "$@"' \
+        'mount -t tmpfs -o mode=1777 tmpfs /tmp && { [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb; } &&
+            exec unshare --user --map-user=1000 --map-group=1000 -- bash "$@"' \
         bash "$0" "$@"
 fi
 
