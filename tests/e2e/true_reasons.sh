@@ -34,8 +34,12 @@ ends "no platform" 1 'no Qt platform could be started from ";"' "QT_QPA_PLATFORM
 ends "Wayland without a compositor" 1 'the Wayland display "quindle-none"' WAYLAND_DISPLAY=quindle-none "$q" -platform wayland
 ends "EGL without a device" 1 "DRM" "$q" -platform eglfs
 ends "no screen" 1 "no screen to show the window on" QT_QPA_PLATFORM=linuxfb QT_QPA_FB_DISABLE_INPUT=1 "$q" -platform linuxfb:fb=/dev/null
-ends "few descriptors" 1 "open files are allowed (ulimit -n)" "ulimit -n 5; $q"
-ends "little memory" 1 "of memory are allowed (ulimit -v)" "ulimit -v 95000; $q"
+# The sanitizers cannot start at all with so little: they reserve their own memory and open
+# descriptors of their own before the program runs.
+if ! ldd "$QUINDLE" | grep -q libasan; then
+    ends "few descriptors" 1 "open files are allowed (ulimit -n)" "ulimit -n 5; $q"
+    ends "little memory" 1 "of memory are allowed (ulimit -v)" "ulimit -v 95000; $q"
+fi
 ends "version to a full disk" 1 "cannot write the version" "$q --version >/dev/full"
 ends "help to a full disk" 1 "cannot write the help" "$q --help >/dev/full"
 # The title takes -platform as its value; the file after it is no option.
