@@ -21,7 +21,7 @@ import pyatspi
 from gi.repository import Atspi
 
 TIMEOUT = 20
-CELL = re.compile(r"^row ([1-4]), column ([1-4])$")
+CELL = re.compile(r"^row ([1-4]), column ([1-4])(, can move)?$")
 
 
 def fail(message):
@@ -105,7 +105,7 @@ def cells(pid):
 def layout(pid):
     found = [None] * 16
     for name, row, column in cells(pid):
-        found[(row - 1) * 4 + column - 1] = 0 if name == "Gap" else int(name)
+        found[(row - 1) * 4 + column - 1] = 0 if name.startswith("Gap") else int(name)
     return found
 
 
@@ -140,7 +140,7 @@ def play(pid, solve):
     wait_for("Start to turn into Reset", lambda: find(pid, "Reset", pyatspi.ROLE_PUSH_BUTTON))
     current = wait_for("the tiles to mix", lambda: board(pid) != before and board(pid))
     clicks = subprocess.run([solve, *map(str, current)], capture_output=True, text=True, check=True).stdout.split()
-    tiles = {child.name: child for child in board_area(pid) if child.name != "Gap"}
+    tiles = {child.name: child for child in board_area(pid) if not child.name.startswith("Gap")}
     for tile in clicks:
         # The tile slides into the gap, and the bus tells both new places.
         expected = current[:]
@@ -175,7 +175,7 @@ def check_order(pid):
     for index, (name, row, column) in enumerate(cells(pid)):
         if (row, column) != (index // 4 + 1, index % 4 + 1):
             fail(f"'{name}', child {index} of the tile area, says it stands at row {row}, column {column}")
-    gap = [child for child in area if child.name == "Gap"]
+    gap = [child for child in area if child.name.startswith("Gap")]
     if len(gap) != 1 or gap[0].getRole() != pyatspi.ROLE_LABEL:
         fail("the gap cannot be found among the tiles")
 

@@ -82,6 +82,7 @@ void TBoardAccessible::TileMoved(QWidget* tile)
         = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(tile->parentWidget()));
     if (board == nullptr)
         return;
+    Send(board->FGap, QAccessible::NameChanged);
     Send(board->FGap, QAccessible::DescriptionChanged);
     Send(board->FGap, QAccessible::LocationChanged);
 }

@@ -1,5 +1,6 @@
 #include "ui/access/tgapaccessible.h"
 
+#include "ui/access/boardtexts.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/controls/boardplaces.h"
 
@@ -57,7 +58,7 @@ QString TGapAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
     case QAccessible::Name:
-        return QStringLiteral("Gap");
+        return boardtexts::GapName();
     case QAccessible::Description:
         return boardplaces::CellText(FBoard->GapCell());
     default:

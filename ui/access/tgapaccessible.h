@@ -4,7 +4,8 @@
 
 class TBoardAccessible;
 
-// The gap as a screen reader finds it among the tiles: "Gap", with its row and column.
+// The gap as a screen reader finds it among the tiles: its name tells its row and column, as
+// its description does for a program that reads the place alone.
 class TGapAccessible : public QAccessibleInterface {
 public:
     explicit TGapAccessible(TBoardAccessible* board);

@@ -2,6 +2,9 @@
 
 #include "game/puzzle.h"
 #include "settings.h"
+#include "ui/access/atspitext.h"
+#include "ui/access/boardtexts.h"
+#include "ui/access/tannouncer.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/access/tclickfilter.h"
 #include "ui/controls/boardplaces.h"
@@ -10,6 +13,7 @@
 #include "ui/controls/typeface.h"
 #include "ui/form/firstplace.h"
 #include "ui/form/puzzleoutside.h"
+#include "ui/form/twindowaccessible.h"
 #include "ui/pictures/banner.h"
 #include "ui/pictures/pngpicture.h"
 #include "ui_unit1.h"
@@ -29,10 +33,24 @@ namespace {
 // The black line the skin draws round the window.
 constexpr int FrameWidth = 1;
 
-// Tells screen readers where tile n stands on the board; they hear of the change.
-void DescribePlace(QWidget* tile, int n)
+// Tells screen readers where the tile stands and whether it can move. Only a change is sent:
+// a screen reader flooded with events drops them, the next announcement among them.
+void Describe(TPanel* tile)
 {
-    tile->setAccessibleDescription(boardplaces::CellText(puzzle::Positions.at(static_cast<std::size_t>(n))));
+    const QString description = boardtexts::TileDescription(tile->Tag());
+    if (tile->accessibleDescription() != description)
+        tile->setAccessibleDescription(description);
+}
+
+void DescribeTiles(const QWidget* area)
+{
+    for (TPanel* tile : area->findChildren<TPanel*>())
+        Describe(tile);
+}
+
+void Announce(const QWidget* window, const QString& text)
+{
+    window->findChild<TAnnouncer*>(QString(), Qt::FindDirectChildrenOnly)->Say(text);
 }
 
 // The window is a frame to screen readers, which announce such a window by its title when it
@@ -42,7 +60,7 @@ QAccessibleInterface* WindowAccessible(const QString& className, QObject* object
     auto* window = qobject_cast<TForm1*>(object);
     if (className != QLatin1String("TForm1") || window == nullptr)
         return nullptr;
-    return new QAccessibleWidget(window, QAccessible::Window);
+    return new TWindowAccessible(window);
 }
 
 } // namespace
@@ -89,6 +107,8 @@ TForm1::TForm1(QWidget* parent)
         new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Label1Click);
     connect(
         new TClickFilter(ui->Image1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Image1Click);
+    SendTextChanges();
+    new TAnnouncer(this);
     puzzle::Serve(WindowOutside(this));
 }
 
@@ -100,20 +120,21 @@ TForm1::~TForm1()
 void TForm1::FormCreate()
 {
     puzzle::InitGame();
-    for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>())
-        DescribePlace(tile, tile->Tag());
+    DescribeTiles(ui->JvPanel1);
 }
 
 void TForm1::PlaceTile(int n)
 {
     const QString name = QStringLiteral("Panel") + QString::number(n);
     const QList<QWidget*> components = findChildren<QWidget*>();
-    QWidget* tile = *std::find_if(components.begin(), components.end(), [&](const QWidget* component) {
-        return component->objectName().compare(name, Qt::CaseInsensitive) == 0;
-    });
+    auto* tile = qobject_cast<TPanel*>(
+        *std::find_if(components.begin(), components.end(), [&](const QWidget* component) {
+            return component->objectName().compare(name, Qt::CaseInsensitive) == 0;
+        }));
     const puzzle::TPoint cell = puzzle::Positions.at(static_cast<std::size_t>(n));
     tile->move(boardplaces::PlaceOf(cell));
-    DescribePlace(tile, n);
+    // The others' mobility is told once the press or the mix is done.
+    Describe(tile);
     TBoardAccessible::TileMoved(tile);
 }
 
@@ -123,6 +144,8 @@ void TForm1::Button1Click()
         return;
     ui->Button1->setText(QStringLiteral("Reset"));
     puzzle::ShuffleTiles();
+    DescribeTiles(ui->JvPanel1);
+    Announce(this, boardtexts::MixedText());
 }
 
 void TForm1::Button2Click()
@@ -134,7 +157,12 @@ void TForm1::Button2Click()
 
 void TForm1::Panel15Click(QObject* Sender)
 {
-    puzzle::ClickTile(qobject_cast<TPanel*>(Sender)->Tag());
+    const int n = qobject_cast<TPanel*>(Sender)->Tag();
+    // Said before the move, which may open the win message.
+    Announce(this, boardtexts::PressText(n));
+    puzzle::ClickTile(n);
+    // A won game leaves no tile that can move.
+    DescribeTiles(ui->JvPanel1);
 }
 
 void TForm1::Label1Click()

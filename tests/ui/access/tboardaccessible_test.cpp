@@ -127,15 +127,15 @@ void TBoardAccessibleTest::boardIsReadRowByRow()
         while (!puzzle::SamePos(puzzle::Positions.at(static_cast<std::size_t>(number)), cell))
             ++number;
         QAccessibleInterface* child = board->child(index);
-        QCOMPARE(
-            child->text(QAccessible::Name), number == 0 ? QStringLiteral("Gap") : QString::number(number));
+        const QString place = QStringLiteral("row %1, column %2").arg(cell.Y).arg(cell.X);
+        QCOMPARE(child->text(QAccessible::Name),
+            number == 0 ? QStringLiteral("Gap at ") + place : QString::number(number));
         QCOMPARE(child->parent(), board);
         QCOMPARE(board->indexOfChild(child), index);
         if (number != 0)
             continue;
         // The gap is where the screen shows no tile.
-        QCOMPARE(child->text(QAccessible::Description),
-            QStringLiteral("row %1, column %2").arg(cell.Y).arg(cell.X));
+        QCOMPARE(child->text(QAccessible::Description), place);
         QCOMPARE(child->role(), QAccessible::StaticText);
         const QRect gap = child->rect();
         QCOMPARE(gap.size(), tile(1)->size());
@@ -149,15 +149,17 @@ void TBoardAccessibleTest::gapsNewCellIsSent()
 {
     QAccessibleInterface* theGap = gap();
     QVERIFY(theGap != nullptr);
-    QCOMPARE(theGap->text(QAccessible::Description), QStringLiteral("row 4, column 4"));
+    QCOMPARE(theGap->text(QAccessible::Name), QStringLiteral("Gap at row 4, column 4"));
 
     puzzle::TrySlide(12);
     place(12);
-    // The tile has moved, and so has the gap, whose text says where to now.
+    // The tile has moved, and so has the gap, whose name and description say where to now.
     QVERIFY(Sent.contains(
         std::pair(QAccessible::LocationChanged, QAccessible::queryAccessibleInterface(tile(12)))));
     QVERIFY(Sent.contains(std::pair(QAccessible::LocationChanged, theGap)));
+    QVERIFY(Sent.contains(std::pair(QAccessible::NameChanged, theGap)));
     QVERIFY(Sent.contains(std::pair(QAccessible::DescriptionChanged, theGap)));
+    QCOMPARE(theGap->text(QAccessible::Name), QStringLiteral("Gap at row 3, column 4"));
     QCOMPARE(theGap->text(QAccessible::Description), QStringLiteral("row 3, column 4"));
 }
 
