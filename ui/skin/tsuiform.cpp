@@ -4,8 +4,10 @@
 #include "ui/controls/ttextcell.h"
 #include "ui/controls/typeface.h"
 #include "ui/pictures/pngpicture.h"
+#include "ui/skin/tinputfocus.h"
 #include "ui/skin/tsuititlebarbutton.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -42,6 +44,9 @@ TsuiForm::TsuiForm(QWidget* parent)
     FCloseButton->setAccessibleName(tr("Close"));
     connect(FCloseButton, &QAbstractButton::clicked, this, &TsuiForm::CloseWindow);
 
+    FFocus = new TInputFocus(this);
+    connect(FFocus, &TInputFocus::Changed, this, &TsuiForm::FocusChanged);
+
     FFrame = new QWidget(this);
     FFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     FFrame->installEventFilter(this);
@@ -55,6 +60,11 @@ void TsuiForm::setCaption(const QString& caption)
     FCaption = caption;
     setAccessibleName(caption);
     update(0, 0, width(), TitleBarHeight);
+}
+
+bool TsuiForm::Active() const
+{
+    return FFocus->HasFocus();
 }
 
 bool TsuiForm::event(QEvent* event)
@@ -152,7 +162,7 @@ void TsuiForm::DrawCaption(QPainter& painter, const QRect& box) const
 {
     QFont font = WindowFont();
     font.setBold(true);
-    const QColor colour = isActiveWindow() ? QColor(Qt::white) : QColor(InactiveCaptionColor);
+    const QColor colour = Active() ? QColor(Qt::white) : QColor(InactiveCaptionColor);
     // The bold face's outlines are the regular ones on wider advances; only its pictures for
     // 11 pixels, drawn unsmoothed on whole-pixel advances, have the bold strokes two pixels wide.
     const bool pictures = painter.device()->devicePixelRatio() == 1;
@@ -178,6 +188,16 @@ void TsuiForm::DrawCaption(QPainter& painter, const QRect& box) const
     bold.addPath(outline.translated(1, 0));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillPath(bold, colour);
+}
+
+// Qt tells screen readers of the changes it sees itself; this one it does not see.
+void TsuiForm::FocusChanged()
+{
+    update(0, 0, width(), TitleBarHeight);
+    QAccessible::State changed;
+    changed.active = true;
+    QAccessibleStateChangeEvent event(window(), changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void TsuiForm::PlaceButtons()

@@ -7,6 +7,7 @@
 
 class QMenu;
 class QPainter;
+class TInputFocus;
 class TsuiTitleBarButton;
 
 // The window's own frame in place of the system's: a title bar with the window's icon, the
@@ -25,6 +26,9 @@ public:
     QString Caption() const { return FCaption; }
     void setCaption(const QString& caption);
 
+    // Whether the window has the keys, as the caption shows it: not merely asked for.
+    bool Active() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -35,6 +39,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void FocusChanged();
     void PlaceButtons();
     void DrawFrame();
     void DrawCaption(QPainter& painter, const QRect& box) const;
@@ -52,6 +57,7 @@ private:
     TsuiTitleBarButton* FControlBox = nullptr;
     TsuiTitleBarButton* FCloseButton = nullptr;
     QMenu* FWindowMenu = nullptr;
+    TInputFocus* FFocus = nullptr;
     // The black line, kept on a see-through child above all others.
     QWidget* FFrame = nullptr;
     // Where the pointer held the window while we move it ourselves.
