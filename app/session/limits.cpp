@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -38,5 +39,10 @@ std::string LimitShortfall(std::uint64_t descriptors, std::uint64_t addressSpace
 std::string RaiseLimits()
 {
     const std::uint64_t descriptors = Raise(RLIMIT_NOFILE);
-    return LimitShortfall(descriptors, Raise(RLIMIT_AS));
+    const std::uint64_t addressSpace = Raise(RLIMIT_AS);
+    // Each thread that allocates would reserve an arena of 64 MB of its own; under a limit,
+    // those of start-up's probes leave too little for the libraries Qt loads after them.
+    if (addressSpace != std::numeric_limits<std::uint64_t>::max())
+        mallopt(M_ARENA_MAX, 1);
+    return LimitShortfall(descriptors, addressSpace);
 }

@@ -14,6 +14,7 @@ inline constexpr std::uint64_t NeededAddressSpace = std::uint64_t{160} << 20; //
 // space in bytes; UINT64_MAX for no limit), or empty when they are enough.
 std::string LimitShortfall(std::uint64_t descriptors, std::uint64_t addressSpace);
 
-// Raises the soft limits on descriptors and address space to the hard ones, and returns
-// LimitShortfall of what they then are.
+// Raises the soft limits on descriptors and address space to the hard ones, keeps the
+// threads' allocations in one arena under an address space limit, and returns
+// LimitShortfall of what the limits then are.
 std::string RaiseLimits();

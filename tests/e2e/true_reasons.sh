@@ -3,6 +3,7 @@
 # for another cause than the display, no crash without a screen, the limits it needs, and a
 # --version or --help that cannot be written. Qt's options are read as Qt reads them.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/session_lib.sh"
 
 e2e_start_xvfb
 export DISPLAY=$XVFB_DISPLAY XDG_RUNTIME_DIR="$E2E_TMP/runtime"
@@ -39,6 +40,18 @@ ends "no screen" 1 "no screen to show the window on" QT_QPA_PLATFORM=linuxfb QT_
 if ! ldd "$QUINDLE" | grep -q libasan; then
     ends "few descriptors" 1 "open files are allowed (ulimit -n)" "ulimit -n 5; $q"
     ends "little memory" 1 "of memory are allowed (ulimit -v)" "ulimit -v 95000; $q"
+
+    # With the session and accessibility buses to connect to, at limits from what it says it
+    # needs up, the window shows.
+    e2e_start_a11y
+    for limit in 163840 200000 230000 300000 600000; do
+        e2e_start_game bash -c "ulimit -v $limit; exec $q"
+        e2e_wait_until 15 sh -c "! kill -0 $GAME_PID 2>/dev/null || xdotool search --onlyvisible --pid $GAME_PID | grep -q ." \
+            || e2e_fail "at ulimit -v $limit, neither a window nor an end: $(cat "$GAME_LOG")"
+        kill "$GAME_PID" 2>/dev/null || e2e_fail "at ulimit -v $limit, no window: $(cat "$GAME_LOG")"
+        wait "$GAME_PID" 2>/dev/null || true
+        echo "at ulimit -v $limit: a window"
+    done
 fi
 ends "version to a full disk" 1 "cannot write the version" "$q --version >/dev/full"
 ends "help to a full disk" 1 "cannot write the help" "$q --help >/dev/full"
