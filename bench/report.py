@@ -324,6 +324,7 @@ def run(args, daemons):
     if wayland:
         settings.append(("native Wayland, headless weston", wayland, "≤ 0.6 × plain", "≤ 35 MiB"))
     table = [["setting", "program", "first frame, ms", "× plain (rounds' IQR)", "× bare Qt", "target",
+              "CPU to first frame, ms", "× plain (rounds' IQR)", "× bare Qt",
               "VmHWM, MiB", "× plain (rounds' IQR)", "× bare Qt", "target"]]
     for setting, group, frame_target, memory_target in settings:
         yardsticks = {p.name: p for p in group}
@@ -331,14 +332,18 @@ def run(args, daemons):
             mine = program is group[0]
             cells = [setting if mine else "", program.name]
             for key, scale, digits, target in (("frame_ms", 1, 1, frame_target),
+                                               ("frame_cpu_ms", 1, 1, None),
                                                ("hwm_kib", 1 / 1024, 2, memory_target)):
-                cells.append(spread(program.samples[key], scale, digits)[1])
+                values = program.samples.get(key)
+                cells.append(spread(values, scale, digits)[1] if values else "—")
                 for other in (plain.name, reference.name):
                     cells.append(ratio(program, yardsticks[other], key)
                                  if mine and other in yardsticks else "")
-                cells.append(target if mine else "")
+                if target is not None:
+                    cells.append(target if mine else "")
             table.append(cells)
-    print("First frame and peak memory in each setting, medians (min–max):")
+    print("First frame, the CPU time it took (on weston not measured) and peak memory in each "
+          "setting, medians (min–max):")
     print()
     print_table(table)
 
