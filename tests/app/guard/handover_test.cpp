@@ -24,6 +24,7 @@ const TRoundTrip RoundTrips[] = {
     {"Wayland", {"kwin-42_ab.c", ""}, {"kwin-42_ab.c", ""}},
     {"X11", {"", "host-1234-5_TIME98765"}, {"", "host-1234-5_TIME98765"}},
     {"Both", {"tok=en", "id=x"}, {"tok=en", "id=x"}},
+    {"PrintableEdges", {"!", "~"}, {"!", "~"}},
     {"LongestTokens", {LongToken, LongToken}, {LongToken, LongToken}},
     // Tokens that cannot travel intact are left out rather than cut or escaped.
     {"TooLong", {LongToken + "k", "ok"}, {"", "ok"}},
