@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <future>
@@ -57,7 +58,11 @@ TPeers ProbePeers(
     const QDeadlineTimer deadline(deadlineMs);
     auto buses = Start([&session, &deadline] {
         TPeers found;
-        const std::string address = session.Env("DBUS_SESSION_BUS_ADDRESS");
+        // Without an address, a client tries the bus in the runtime directory.
+        std::string address = session.Env("DBUS_SESSION_BUS_ADDRESS");
+        if (address.empty() && !session.Env("XDG_RUNTIME_DIR").empty()
+            && QFileInfo(QString::fromStdString(session.Env("XDG_RUNTIME_DIR") + "/bus")).exists())
+            address = "unix:path=" + session.Env("XDG_RUNTIME_DIR") + "/bus";
         std::optional<std::string> accessibility;
         if (!session.Env("AT_SPI_BUS_ADDRESS").empty())
             accessibility = session.Env("AT_SPI_BUS_ADDRESS");

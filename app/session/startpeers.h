@@ -22,7 +22,8 @@ struct TPeers {
     std::optional<TPeerAnswer> Wayland;
 };
 
-// The session bus (the addresses of DBUS_SESSION_BUS_ADDRESS), the accessibility bus
+// The session bus (the addresses of DBUS_SESSION_BUS_ADDRESS, or the bus in the runtime
+// directory), the accessibility bus
 // (AT_SPI_BUS_ADDRESS, or the address the session bus gives), and the displays of the
 // platforms Qt tries, each in a thread of its own, until the deadline. The displays' probe
 // connections are added to held, to be closed once Qt has connected.

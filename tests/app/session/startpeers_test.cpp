@@ -195,4 +195,18 @@ TEST(StartPeers, NeedNoAccessibilityBus)
     EXPECT_EQ(PlanStart(peers, session, TQtOptions({}, "offscreen")).Lines, std::vector<std::string>());
 }
 
+// Without DBUS_SESSION_BUS_ADDRESS, the bus a client tries is the one in the runtime directory.
+TEST(StartPeers, TryTheRuntimeDirectorysBus)
+{
+    const TFakePeer bus(TFakeKind::Silent, TFakePeer::TWhere::Path);
+    const QTemporaryDir runtime;
+    ASSERT_EQ(symlink(bus.Path().c_str(), (runtime.path().toStdString() + "/bus").c_str()), 0);
+    const std::string runtimeDir = "XDG_RUNTIME_DIR=" + runtime.path().toStdString();
+    const char* argv[] = {"quindle"};
+    const char* environment[] = {runtimeDir.c_str(), nullptr};
+    std::vector<TWire> held;
+    EXPECT_EQ(ProbePeers(TSession(1, argv, environment), TQtOptions({}, "offscreen"), 300, held).SessionBus,
+        TBusAnswer::Silent);
+}
+
 } // namespace
