@@ -12,6 +12,7 @@ source "$(dirname "$0")/lib.sh"
 
 compositor=$1 mode=$2 scale=$3
 sorted='###############.'
+shot="$E2E_TMP/shot.png"
 
 desk_start "$compositor" "$scale"
 desk_start_game "$mode"
@@ -48,13 +49,19 @@ else
     fi
 fi
 
+# other_shown: whether the screen shows the other window.
+other_shown() {
+    desk_shot "$shot" && [ "$(convert "$shot" +transparent '#FF00FF' -alpha extract -format '%[fx:maxima]' info:)" = 1 ]
+}
+
 # game_covered: whether the screen no longer shows the whole board where it stood.
 game_covered() {
-    ! desk_shows_game "$sorted" || [ "$SHOT_X,$SHOT_Y" != "$game_x,$game_y" ]
+    desk_shot "$shot" && ! { desk_find_game "$shot" && [ "$SHOT_BOARD" = "$sorted" ] \
+        && [ "$SHOT_X,$SHOT_Y" = "$game_x,$game_y" ]; }
 }
 
 if [ "$scale" = 1 ]; then
-    # Staying above: another program's window over the board's middle, given the focus.
+    # Staying above: another program's window over the board, given the focus.
     # mutter and KWin keep an X11 window's ask to stay above; sway keeps no such state.
     game_x=$SHOT_X game_y=$SHOT_Y
     if [ "$mode" = xwayland ]; then
@@ -65,16 +72,18 @@ if [ "$scale" = 1 ]; then
             grep -q _NET_WM_STATE_ABOVE <<<"$state" || e2e_fail "the window is not kept above others: $state"
         fi
     fi
-    xmessage -geometry "+$((game_x + 60))+$((game_y + 150))" "another window" >/dev/null 2>&1 &
+    # The other window, in a colour of its own, covers the right column of tiles and stands
+    # beyond the game's edge, where it is seen in any stacking.
+    xmessage -bg '#FF00FF' -geometry "+$((game_x + 250))+$((game_y + 150))" "another window" >/dev/null 2>&1 &
     e2e_wait_until 10 sh -c "xdotool search --onlyvisible --class xmessage | grep -q ." || e2e_fail "no other window"
     other=$(xdotool search --onlyvisible --class xmessage | head -n 1)
-    if ! e2e_wait_until 5 desk_other_focused; then
-        xdotool windowactivate "$other"
-        e2e_wait_until 5 desk_other_focused || e2e_fail "the other window did not take the focus"
-    fi
-    # A window kept below shows its board whole where it stood; one that is not is covered
-    # as soon as the compositor has drawn the other window.
-    if e2e_wait_until 3 game_covered; then above=no; else above=yes; fi
+    # Activated as a taskbar does, whether or not the compositor gave it the focus when it
+    # came up.
+    xdotool windowactivate "$other"
+    e2e_wait_until 5 desk_other_focused || e2e_fail "the other window did not take the focus"
+    e2e_wait_until 10 other_shown || e2e_fail "the other window is not on the screen"
+    # Once it is drawn, a game kept below is covered within the next frames.
+    if e2e_wait_until 2 game_covered; then above=no; else above=yes; fi
     desk_say "the game stays above another window given the focus: $above"
     if [ "$mode" = xwayland ] && [ "$compositor" != sway ]; then
         e2e_expect "the game above the other window" "$above" yes
@@ -162,9 +171,10 @@ if [ "$scale" = 1 ]; then
         e2e_wait_until 10 sway_box_border || e2e_fail "sway lists no win box"
         desk_say "the win box's border: $(sway_box_border)"
     elif [ "$mode" = xwayland ]; then
-        read -r _ _ left right top bottom <<<"$(xprop -id "$box" _NET_FRAME_EXTENTS | tr -d ,)"
-        desk_say "the win box's frame: left $left, right $right, top $top, bottom $bottom"
-        [ "${top:-0}" -gt 0 ] || e2e_fail "the win box has no title bar: $(xprop -id "$box" _NET_FRAME_EXTENTS)"
+        extents=$(xprop -id "$box" _NET_FRAME_EXTENTS)
+        desk_say "the win box's frame (left, right, top, bottom): ${extents#*= }"
+        read -r _ _ _ _ top _ <<<"$(tr -d , <<<"$extents")"
+        [[ $top =~ ^[1-9][0-9]*$ ]] || e2e_fail "the win box has no title bar: $extents"
     fi
     "$E2E_PYTHON" "$DESK_DIR/win.py" "$GAME_PID" close || e2e_fail "the win box did not close"
 fi
