@@ -1,6 +1,7 @@
 # What a blind player hears of the game through Orca, the screen reader, its speech read from
 # Orca's own log: a press on a tile that cannot move, the mix that Start makes, Start turned
-# into Reset, a tile that slides into the gap, all while the keyboard stays on Start.
+# into Reset, a tile that slides into the gap, all while the keyboard stays on Start; and the
+# window's title, read by Orca's command for the title bar.
 source "$(dirname "$0")/orca_lib.sh"
 
 for program in orca speech-dispatcher; do
@@ -40,12 +41,18 @@ orca_far "$BESIDE"
 e2e_atspi "$GAME_PID" press "${BOARD[$FAR]}"
 orca_wait_for "the refusal of a tile away from the gap" "notification ${BOARD[$FAR]} cannot move."
 
+# Orca's command that speaks the title bar (Insert and the keypad's Enter) reads the window's
+# title. The keys go to Orca through the program's bridge; the game takes none of them.
+e2e_wait_window "$GAME_PID" >/dev/null
+xdotool keydown Insert key KP_Enter keyup Insert
+orca_wait_for "the title bar" "Quindle"
+
 # Every name that changed reached Orca as text, and nothing took the focus off Start: Orca
 # said no other control.
 if grep -q "bad content sent to speak" "$ORCA_LOG"; then
     e2e_fail "Orca was sent something other than text: $(grep -A3 'bad content' "$ORCA_LOG" | head -n 8)"
 fi
 spoken=$(orca_spoken | grep -v -e '^notification ' -e '^Screen reader on\.$' -e '^Quindle frame\.$' \
-    -e '^Start push button\.$' -e '^Reset$' || true)
+    -e '^Start push button\.$' -e '^Reset$' -e '^Quindle$' || true)
 e2e_expect "what else Orca said" "$spoken" ""
 e2e_pass
