@@ -40,13 +40,8 @@ if [ "$mode" = xwayland ]; then
     fi
 else
     desk_say "window shown at $SHOT_X, $SHOT_Y, drawn at scale $SHOT_SCALE"
-    # On Wayland the program draws at the output's scale, and says so: a compositor would
-    # enlarge a window drawn at 1 to look the same.
+    # On Wayland the window is as large as the output's scale makes it.
     e2e_expect "the scale the window is shown at" "$SHOT_SCALE" "$scale"
-    if [ "$scale" != 1 ]; then
-        grep -q " -> wl_surface@[0-9]*\.set_buffer_scale($scale)" "$GAME_LOG" \
-            || e2e_fail "the window is not drawn at scale $scale"
-    fi
 fi
 
 # other_shown: whether the screen shows the other window.

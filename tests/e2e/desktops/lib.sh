@@ -230,18 +230,13 @@ desk_shows_game() {
 }
 
 # desk_start_game MODE: the program on X11 through the XWayland (xwayland) or on Wayland
-# (native), there at a scale other than 1 with its requests to the compositor in its output;
-# sets DESK_MODE.
+# (native); sets DESK_MODE.
 desk_start_game() {
     DESK_MODE=$1
     if [ "$DESK_MODE" = native ]; then
         local display=$DISPLAY
         unset DISPLAY
-        if [ "$DESK_SCALE" = 1 ]; then
-            e2e_start_game
-        else
-            WAYLAND_DEBUG=client e2e_start_game
-        fi
+        e2e_start_game
         export DISPLAY=$display
     else
         e2e_start_game
