@@ -7,7 +7,6 @@
 #include "ui/skin/tinputfocus.h"
 #include "ui/skin/tsuititlebarbutton.h"
 
-#include <QAccessible>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -190,14 +189,9 @@ void TsuiForm::DrawCaption(QPainter& painter, const QRect& box) const
     painter.fillPath(bold, colour);
 }
 
-// Qt tells screen readers of the changes it sees itself; this one it does not see.
 void TsuiForm::FocusChanged()
 {
     update(0, 0, width(), TitleBarHeight);
-    QAccessible::State changed;
-    changed.active = true;
-    QAccessibleStateChangeEvent event(window(), changed);
-    QAccessible::updateAccessibility(&event);
 }
 
 void TsuiForm::PlaceButtons()
