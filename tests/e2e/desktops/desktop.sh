@@ -127,6 +127,10 @@ if [ "$scale" = 1 ]; then
     fi
     handover "a second start"
     focus_after "after a second start"
+    if [ "$compositor" = kwin ]; then
+        attention=$(desk_kwin_windows | awk -v pid="$GAME_PID" '$1 == pid { print $10 }')
+        desk_say "after a second start: the game is marked as demanding attention: $attention"
+    fi
     if [ "$compositor" = sway ] && [ "$mode" = xwayland ]; then
         # sway's own policy by default: the window asking is marked urgent, the focus stays.
         urgent=$(desk_sway_windows | awk -v pid="$GAME_PID" '$1 == pid { print $7 }')

@@ -160,11 +160,12 @@ walk(json.load(sys.stdin))'
 }
 
 # desk_kwin_windows: KWin's windows, one a line: pid, x, y, width, height, active, kept above,
-# without border, class.
+# without border, class, demanding attention.
 desk_kwin_windows() {
     desk_kwin 'workspace.clientList().forEach(function (c) {
     var g = c.frameGeometry;
-    say([c.pid, g.x, g.y, g.width, g.height, c.active, c.keepAbove, c.noBorder, c.resourceClass].join(" "));
+    say([c.pid, g.x, g.y, g.width, g.height, c.active, c.keepAbove, c.noBorder, c.resourceClass,
+        c.demandsAttention].join(" "));
 });'
 }
 
