@@ -101,8 +101,11 @@ handover() {
         # As a launcher starts it, with a token the compositor never granted: a token is
         # all the running copy can activate with, as no input has reached it.
         XDG_ACTIVATION_TOKEN=quindle-launcher-token WAYLAND_DEBUG=client "$QUINDLE" >"$log" 2>&1 &
+        local second=$!
         export DISPLAY=$display
-        e2e_wait_exit $!
+        e2e_wait_until 20 sh -c "! kill -0 $second" \
+            || e2e_fail "$1: the second copy did not end; the end of its log: $(tail -n 20 "$log")"
+        e2e_wait_exit "$second"
         e2e_expect "$1: the second copy's exit status" "$EXIT_STATUS" 0
         e2e_expect "$1: the second copy's output" "$(grep -v '^\[' "$log" || true)" ""
         ! grep -q get_toplevel "$log" || e2e_fail "$1: the second copy made a window"
