@@ -1,7 +1,7 @@
 # What a blind player hears of the game through Orca, the screen reader, its speech read from
 # Orca's own log: a press on a tile that cannot move, the mix that Start makes, Start turned
-# into Reset, a tile that slides into the gap, all while the keyboard stays on Start; and the
-# window's title, read by Orca's command for the title bar.
+# into Reset, a tile that slides into the gap when pressed over the bus or clicked, all while
+# the keyboard stays on Start; and the window's title, read by Orca's command for the title bar.
 source "$(dirname "$0")/orca_lib.sh"
 
 for program in orca speech-dispatcher; do
@@ -41,9 +41,17 @@ orca_far "$BESIDE"
 e2e_atspi "$GAME_PID" press "${BOARD[$FAR]}"
 orca_wait_for "the refusal of a tile away from the gap" "notification ${BOARD[$FAR]} cannot move."
 
+# A click of the mouse, as Orca's flat review gives one, is heard as well.
+wid=$(e2e_wait_window "$GAME_PID")
+orca_read_board
+orca_beside "$GAP"
+tile=${BOARD[$BESIDE]}
+e2e_click_cell "$wid" "$BESIDE"
+orca_wait_for "the move of $tile by the mouse" \
+    "notification $tile moved to $(orca_place "$GAP"); gap at $(orca_place "$BESIDE")."
+
 # Orca's command that speaks the title bar (Insert and the keypad's Enter) reads the window's
 # title. The keys go to Orca through the program's bridge; the game takes none of them.
-e2e_wait_window "$GAME_PID" >/dev/null
 xdotool keydown Insert key KP_Enter keyup Insert
 orca_wait_for "the title bar" "Quindle"
 

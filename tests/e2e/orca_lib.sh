@@ -79,7 +79,7 @@ orca_read_board() {
     read -r -a BOARD <<<"$found"
     local cell
     for cell in "${!BOARD[@]}"; do
-        [ "${BOARD[cell]}" -eq 0 ] && GAP=$cell
+        if [ "${BOARD[cell]}" -eq 0 ]; then GAP=$cell; fi
     done
 }
 
