@@ -1,52 +1,16 @@
 // What a window says to screen readers alone, and how names and descriptions reach the
 // accessibility bus.
+#include "tests/support/recordingbridge.h"
 #include "ui/access/atspitext.h"
 #include "ui/access/tannouncer.h"
 
 #include <QAccessible>
-#include <QAccessibleBridge>
-#include <QAccessibleBridgePlugin>
 #include <QDBusVariant>
 #include <QLabel>
 #include <QTest>
 #include <QtPlugin>
 
 #include <memory>
-
-namespace {
-
-// An event as it reached the bridge, with what its interface was and said at that moment.
-struct TSent {
-    QAccessible::Event Type;
-    QAccessibleInterface* Control;
-    QAccessible::Role Role;
-    QString Name;
-};
-
-QList<TSent> Sent;
-
-// Stands where a screen reader's bridge would, and records what reaches it.
-class RecordingBridge : public QAccessibleBridge {
-public:
-    void setRootObject(QAccessibleInterface*) override {}
-    void notifyAccessibilityUpdate(QAccessibleEvent* event) override
-    {
-        // A widget on its way out has no interface any more.
-        QAccessibleInterface* control = event->accessibleInterface();
-        if (control != nullptr)
-            Sent.append({event->type(), control, control->role(), control->text(QAccessible::Name)});
-    }
-};
-
-} // namespace
-
-class RecordingBridgePlugin : public QAccessibleBridgePlugin {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "recordingbridge.json")
-
-public:
-    QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
-};
 
 Q_IMPORT_PLUGIN(RecordingBridgePlugin)
 
@@ -74,7 +38,7 @@ void TAnnouncerTest::init()
     new QLabel(QStringLiteral("A label"), FWindow.get());
     FWindow->show();
     QVERIFY(QTest::qWaitForWindowExposed(FWindow.get()));
-    Sent.clear();
+    SentEvents().clear();
 }
 
 void TAnnouncerTest::cleanup()
@@ -88,20 +52,20 @@ void TAnnouncerTest::eachTextIsShownWithItsName()
     auto* announcer = new TAnnouncer(FWindow.get());
     for (const QString& text :
         {QStringLiteral("12 cannot move"), QStringLiteral("Tiles mixed; gap at row 4, column 4")}) {
-        Sent.clear();
+        SentEvents().clear();
         announcer->Say(text);
         // The name is new before the notification shows, so that it is read with the new text.
-        QCOMPARE(Sent.size(), 2);
-        QCOMPARE(Sent.at(0).Type, QAccessible::NameChanged);
-        QCOMPARE(Sent.at(1).Type, QAccessible::ObjectShow);
-        QCOMPARE(Sent.at(1).Control, Sent.at(0).Control);
-        for (const TSent& sent : Sent) {
+        QCOMPARE(SentEvents().size(), 2);
+        QCOMPARE(SentEvents().at(0).Type, QAccessible::NameChanged);
+        QCOMPARE(SentEvents().at(1).Type, QAccessible::ObjectShow);
+        QCOMPARE(SentEvents().at(1).Control, SentEvents().at(0).Control);
+        for (const TSentEvent& sent : SentEvents()) {
             QCOMPARE(sent.Role, QAccessible::Notification);
             QCOMPARE(sent.Name, text);
         }
     }
     // Nothing of it is on the screen, among the window's children, or in the keyboard's way.
-    QAccessibleInterface* notice = Sent.constFirst().Control;
+    QAccessibleInterface* notice = SentEvents().constFirst().Control;
     QVERIFY(notice->rect().isEmpty());
     QVERIFY(!notice->state().focusable);
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(FWindow.get());
@@ -167,10 +131,10 @@ void TAnnouncerTest::onlyTextChangesAreKeptFromQtsBridge()
 
     QAccessibleEvent event(control, type);
     update(&event);
-    QCOMPARE(Sent.size(), reachesBridge ? 1 : 0);
+    QCOMPARE(SentEvents().size(), reachesBridge ? 1 : 0);
     if (reachesBridge) {
-        QCOMPARE(Sent.constFirst().Type, type);
-        QCOMPARE(Sent.constFirst().Control, control);
+        QCOMPARE(SentEvents().constFirst().Type, type);
+        QCOMPARE(SentEvents().constFirst().Control, control);
     }
     // The handler stands again for the next event.
     QVERIFY(QAccessible::installUpdateHandler(nullptr) == update);

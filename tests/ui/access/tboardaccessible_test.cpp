@@ -1,43 +1,17 @@
 // What a screen reader reads of a board of fifteen tiles and the gap, and what it hears when a
 // tile moves.
 #include "game/puzzle.h"
+#include "tests/support/recordingbridge.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/controls/boardplaces.h"
 #include "ui/controls/tpanel.h"
 
 #include <QAccessible>
-#include <QAccessibleBridge>
-#include <QAccessibleBridgePlugin>
 #include <QTest>
 #include <QtPlugin>
 
 #include <memory>
 #include <utility>
-
-namespace {
-
-// The events sent to screen readers, with the interface each is about.
-QList<std::pair<QAccessible::Event, QAccessibleInterface*>> Sent;
-
-// Stands where a screen reader's bridge would, and records what reaches it.
-class RecordingBridge : public QAccessibleBridge {
-public:
-    void setRootObject(QAccessibleInterface*) override {}
-    void notifyAccessibilityUpdate(QAccessibleEvent* event) override
-    {
-        Sent.append({event->type(), event->accessibleInterface()});
-    }
-};
-
-} // namespace
-
-class RecordingBridgePlugin : public QAccessibleBridgePlugin {
-    Q_OBJECT
-    Q_PLUGIN_METADATA(IID QAccessibleBridgeFactoryInterface_iid FILE "recordingbridge.json")
-
-public:
-    QAccessibleBridge* create(const QString&) override { return new RecordingBridge; }
-};
 
 Q_IMPORT_PLUGIN(RecordingBridgePlugin)
 
@@ -83,7 +57,7 @@ void TBoardAccessibleTest::init()
     TBoardAccessible::Install(FArea.get());
     FArea->show();
     QVERIFY(QTest::qWaitForWindowExposed(FArea.get()));
-    Sent.clear();
+    SentEvents().clear();
 }
 
 void TBoardAccessibleTest::cleanup()
@@ -154,11 +128,10 @@ void TBoardAccessibleTest::gapsNewCellIsSent()
     puzzle::TrySlide(12);
     place(12);
     // The tile has moved, and so has the gap, whose name and description say where to now.
-    QVERIFY(Sent.contains(
-        std::pair(QAccessible::LocationChanged, QAccessible::queryAccessibleInterface(tile(12)))));
-    QVERIFY(Sent.contains(std::pair(QAccessible::LocationChanged, theGap)));
-    QVERIFY(Sent.contains(std::pair(QAccessible::NameChanged, theGap)));
-    QVERIFY(Sent.contains(std::pair(QAccessible::DescriptionChanged, theGap)));
+    QVERIFY(WasSent(QAccessible::LocationChanged, QAccessible::queryAccessibleInterface(tile(12))));
+    QVERIFY(WasSent(QAccessible::LocationChanged, theGap));
+    QVERIFY(WasSent(QAccessible::NameChanged, theGap));
+    QVERIFY(WasSent(QAccessible::DescriptionChanged, theGap));
     QCOMPARE(theGap->text(QAccessible::Name), QStringLiteral("Gap at row 3, column 4"));
     QCOMPARE(theGap->text(QAccessible::Description), QStringLiteral("row 3, column 4"));
 }
