@@ -4,6 +4,7 @@
 #include "app/guard/tapplication.h"
 #include "app/guard/x11startup.h"
 #include "app/linux/platform.h"
+#include "app/report/treporter.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -13,7 +14,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -49,10 +49,7 @@ QByteArray SocketPath(const QByteArray& dir, const QByteArray& name)
 
 void Report(const QString& what)
 {
-    const QByteArray line
-        = (QCoreApplication::applicationName() + QStringLiteral(": ") + what + QLatin1Char('\n'))
-              .toLocal8Bit();
-    std::fputs(line.constData(), stderr);
+    TReporter(QCoreApplication::applicationName().toStdString()).Say(what.toStdString());
 }
 
 void ReportGuardOff(const QString& reason)
@@ -95,6 +92,11 @@ void TXJustOne::SetSwitchToPrevious(bool value)
     FSwitchToPrevious = value;
 }
 
+void TXJustOne::SetDesktop(const TDesktop& desktop)
+{
+    FDesktop = desktop;
+}
+
 void TXJustOne::SetLaunchTokens(const THandOver& tokens)
 {
     FLaunch = tokens;
@@ -105,11 +107,11 @@ void TXJustOne::Loaded()
     // The runtime directory as the session named it, byte for byte. Qt's own reading of it
     // decodes the name, and puts a directory of its own elsewhere in place of an unfit one,
     // where another user may have made it first.
-    const QByteArray dir = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray& dir = FDesktop.RuntimeDir;
     const QStringList keys = SessionKeys(QGuiApplication::platformName(),
         X11DisplayName().toLocal8Bit(),
-        qgetenv("DISPLAY"),
-        qgetenv("WAYLAND_DISPLAY"),
+        FDesktop.Display,
+        FDesktop.WaylandDisplay,
         dir,
         ReadThisMachine());
     FChecked = false;

@@ -21,6 +21,14 @@
 class QSocketNotifier;
 class QTimer;
 
+// The session's displays and runtime directory as the session named them when the program
+// started, byte for byte: the names the guard claims come from these.
+struct TDesktop {
+    QByteArray RuntimeDir; // XDG_RUNTIME_DIR
+    QByteArray Display; // DISPLAY
+    QByteArray WaylandDisplay; // WAYLAND_DISPLAY
+};
+
 class TXJustOne : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool SwitchToPrevious READ SwitchToPrevious WRITE SetSwitchToPrevious)
@@ -32,6 +40,9 @@ public:
     // When another copy runs, bring that copy to the front.
     bool SwitchToPrevious() const;
     void SetSwitchToPrevious(bool value);
+
+    // The session this copy started in.
+    void SetDesktop(const TDesktop& desktop);
 
     // The tokens this copy's launcher gave it, passed on when it hands over.
     void SetLaunchTokens(const THandOver& tokens);
@@ -66,6 +77,7 @@ private:
     bool FSwitchToPrevious = true;
     QList<TName> FNames; // the names this copy holds, as the running one
     bool FChecked = false;
+    TDesktop FDesktop;
     THandOver FLaunch;
     QList<QSocketNotifier*> FPeers; // each watches a connection not yet dropped, oldest first
     qsizetype FMaxPeers = 0;

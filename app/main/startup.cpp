@@ -18,7 +18,7 @@
 #include <QIcon>
 #include <QScreen>
 
-#include <iostream>
+#include <cstdio>
 #include <memory>
 
 #include <unistd.h>
@@ -37,7 +37,7 @@ int RunApplication(int argc, char* argv[], const QString& title)
     const TSession session(argc, argv, environ);
     const std::string choice = TPlatformRequest::Choose(session);
     const TQtOptions options(session.Arguments(), TPlatformRequest::QtPlatform(session, choice));
-    if (const std::optional<int> status = HandleCommandLine(options, std::cout, reporter))
+    if (const std::optional<int> status = HandleCommandLine(options, stdout, reporter))
         return *status;
     if (const std::string shortfall = RaiseLimits(); !shortfall.empty()) {
         reporter.Say(shortfall);
@@ -84,6 +84,9 @@ int RunApplication(int argc, char* argv[], const QString& title)
     auto* justOne = new TXJustOne(&form1);
     justOne->setObjectName(QStringLiteral("XJustOne1"));
     justOne->SetSwitchToPrevious(true);
+    justOne->SetDesktop({QByteArray::fromStdString(session.Env("XDG_RUNTIME_DIR")),
+        QByteArray::fromStdString(session.Env("DISPLAY")),
+        QByteArray::fromStdString(session.Env("WAYLAND_DISPLAY"))});
     // Qt takes these from the environment when it connects to the display; a second copy
     // needs them to let the running copy come to the front.
     justOne->SetLaunchTokens({session.Env("XDG_ACTIVATION_TOKEN"), session.Env("DESKTOP_STARTUP_ID")});

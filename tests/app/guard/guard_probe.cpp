@@ -26,6 +26,7 @@ int main(int argc, char* argv[])
     QObject::connect(justOne, &TXJustOne::AlreadyExist, justOne, [justOne](TXJustOne* sender) {
         std::puts(sender == justOne ? "already exist" : "already exist from a stranger");
     });
+    justOne->SetDesktop({qgetenv("XDG_RUNTIME_DIR"), qgetenv("DISPLAY"), qgetenv("WAYLAND_DISPLAY")});
     justOne->SetLaunchTokens(launch);
     justOne->Loaded();
     std::puts(application.ShowMainForm() ? "running" : "handed over");

@@ -82,6 +82,9 @@ protected:
     }
     QString SocketPath() const { return Name() + QStringLiteral(".socket"); }
 
+    // The session as start-up hands it to the guard.
+    TDesktop Desktop() const { return {QFile::encodeName(Runtime.path()), {}, {}}; }
+
     // Sends bytes as a peer of the running copy; what came back before it hung up.
     QByteArray Answer(const QByteArray& bytes) const
     {
@@ -97,6 +100,7 @@ protected:
     void HoldName()
     {
         Holder = new TXJustOne(&Window);
+        Holder->SetDesktop(Desktop());
         QSignalSpy exists(Holder, &TXJustOne::AlreadyExist);
         Holder->Loaded();
         ASSERT_TRUE(application()->ShowMainForm());
@@ -150,6 +154,7 @@ TEST_F(Guard, WithoutSwitchingToThePreviousCopyTheCheckOnlySwitchesShowingOffAnd
     HoldName();
     Window.showMinimized();
     TXJustOne second(&Window);
+    second.SetDesktop(Desktop());
     second.SetSwitchToPrevious(false);
     QSignalSpy exists(&second, &TXJustOne::AlreadyExist);
     second.Loaded();
@@ -162,6 +167,15 @@ TEST_F(Guard, WithoutSwitchingToThePreviousCopyTheCheckOnlySwitchesShowingOffAnd
     // Nothing was handed over: the running copy, this process too, stays minimised.
     QTest::qWait(200);
     EXPECT_TRUE(Window.isMinimized());
+}
+
+TEST_F(Guard, TheNameIsClaimedWhereTheSessionNamedItAtTheStartWhateverTheEnvironmentSaysLater)
+{
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(elsewhere.path()));
+    HoldName();
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
 }
 
 TEST_F(Guard, TheNameIsFreeAgainWhenTheGuardGoes)
@@ -179,6 +193,7 @@ TEST_F(Guard, ACopyThatCannotListenDoesNotKeepTheName)
     // Something in the socket's place that cannot be removed.
     ASSERT_TRUE(QDir().mkdir(SocketPath()));
     Holder = new TXJustOne(&Window);
+    Holder->SetDesktop(Desktop());
     Holder->Loaded();
     ASSERT_TRUE(application()->ShowMainForm());
     auto probe = StartProbe();
