@@ -1,7 +1,7 @@
 #include "app/main/commandline.h"
 #include "settings.h"
 
-#include <ostream>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -24,7 +24,7 @@ int Mistake(const TReporter& reporter, std::string_view what, std::string_view a
 
 } // namespace
 
-std::optional<int> HandleCommandLine(const TQtOptions& options, std::ostream& out, const TReporter& reporter)
+std::optional<int> HandleCommandLine(const TQtOptions& options, std::FILE* out, const TReporter& reporter)
 {
     bool help = false;
     bool version = false;
@@ -45,8 +45,9 @@ std::optional<int> HandleCommandLine(const TQtOptions& options, std::ostream& ou
     }
     if (!help && !version)
         return std::nullopt;
-    out << (help ? Usage : std::string_view("Quindle " QUINDLE_VERSION "\n")) << std::flush;
-    if (out)
+    const std::string_view text = help ? Usage : std::string_view("Quindle " QUINDLE_VERSION "\n");
+    // A full disk shows only once the buffer goes out.
+    if (std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0)
         return 0;
     reporter.Say(help ? "cannot write the help" : "cannot write the version");
     return 1;

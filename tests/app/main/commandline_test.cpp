@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -73,21 +73,45 @@ private:
     int FFd;
 };
 
+// What was written to a stream of its own.
+class TWritten {
+public:
+    TWritten()
+        : FFile(std::tmpfile())
+    {
+    }
+    ~TWritten() { std::fclose(FFile); }
+    TWritten(const TWritten&) = delete;
+    TWritten& operator=(const TWritten&) = delete;
+
+    std::FILE* File() const { return FFile; }
+    std::string str() const
+    {
+        std::string text(static_cast<std::size_t>(std::ftell(FFile)), '\0');
+        std::rewind(FFile);
+        return std::fread(text.data(), 1, text.size(), FFile) == text.size() ? text : "?";
+    }
+
+private:
+    std::FILE* FFile;
+};
+
 class CommandLines : public testing::TestWithParam<TLine> {};
 
 TEST_P(CommandLines, AreAnsweredOrPassedOn)
 {
     const TLine& line = GetParam();
-    std::ostringstream out;
+    const TWritten written;
     const TReported err;
 
     EXPECT_EQ(HandleCommandLine(TQtOptions({line.Arguments.begin(), line.Arguments.end()}, ""),
-                  out,
+                  written.File(),
                   TReporter("Quindle", err.Fd())),
         line.Status);
 
-    EXPECT_TRUE(out.str().starts_with(line.Out)) << out.str();
-    EXPECT_EQ(out.str().empty(), line.Out.empty()) << out.str();
+    const std::string out = written.str();
+    EXPECT_TRUE(out.starts_with(line.Out)) << out;
+    EXPECT_EQ(out.empty(), line.Out.empty()) << out;
     const std::string firstLine = err.str().substr(0, err.str().find('\n'));
     EXPECT_EQ(firstLine, line.Err);
     if (line.Status == 2) {
@@ -97,15 +121,16 @@ TEST_P(CommandLines, AreAnsweredOrPassedOn)
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CommandLines, testing::ValuesIn(Lines), CaseName<TLine>);
 
-// Output that cannot be written: status 1 and a line that says so.
+// Output that cannot be written, to a full disk: status 1 and a line that says so.
 TEST(CommandLines, SayWhenTheAnswerCannotBeWritten)
 {
     for (const char* option : {"--help", "--version"}) {
-        std::ostringstream out;
-        out.setstate(std::ios::badbit);
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
         const TReported err;
-        EXPECT_EQ(HandleCommandLine(TQtOptions({option}, ""), out, TReporter("Quindle", err.Fd())), 1);
+        EXPECT_EQ(HandleCommandLine(TQtOptions({option}, ""), full, TReporter("Quindle", err.Fd())), 1);
         EXPECT_TRUE(err.str().starts_with("Quindle: cannot write the ")) << err.str();
+        std::fclose(full);
     }
 }
 
