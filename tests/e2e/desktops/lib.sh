@@ -19,10 +19,28 @@ if [ "${DESK_ISOLATED:-}" != 1 ]; then
         exit 77
     fi
     export DESK_ISOLATED=1
+    # A source or build tree that lies in /tmp stays in sight of the /tmp of our own.
+    DESK_KEEP=
+    for path in "$(realpath "$0")" "${QUINDLE:-}" "$PWD"; do
+        case $path in
+        /tmp/?*)
+            path=${path#/tmp/}
+            case " $DESK_KEEP " in *" ${path%%/*} "*) ;; *) DESK_KEEP+=" ${path%%/*}" ;; esac
+            ;;
+        esac
+    done
+    export DESK_KEEP
     # The outer namespace's root mounts /tmp, and the folder where X servers put the keymaps
-    # they compile, named by their display numbers; the inner one's user runs the test.
+    # they compile, named by their display numbers; the inner one's user runs the test. The
+    # folders kept are mounted again from the /tmp left behind, still open as descriptor 3
+    # (named as it is, for mount would otherwise resolve the name to the new /tmp).
+    # shellcheck disable=SC2016 # expanded by the inner shell
     exec unshare --user --map-root-user --mount --net -- bash -c \
-        'mount -t tmpfs -o mode=1777 tmpfs /tmp && { [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb; } &&
+        'exec 3</tmp && mount -t tmpfs -o mode=1777 tmpfs /tmp &&
+            for top in $DESK_KEEP; do
+                mkdir -p "/tmp/$top" && mount --no-canonicalize --rbind "/proc/self/fd/3/$top" "/tmp/$top" || exit 1
+            done &&
+            exec 3<&- && { [ ! -d /var/lib/xkb ] || mount -t tmpfs tmpfs /var/lib/xkb; } &&
             exec unshare --user --map-user=1000 --map-group=1000 -- bash "$@"' \
         bash "$0" "$@"
 fi
