@@ -14,44 +14,14 @@ bool TGapAccessible::isValid() const
     return FBoard->isValid();
 }
 
-QObject* TGapAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow* TGapAccessible::window() const
 {
     return FBoard->window();
 }
 
-QAccessibleInterface* TGapAccessible::focusChild() const
-{
-    return nullptr;
-}
-
-QAccessibleInterface* TGapAccessible::childAt(int, int) const
-{
-    return nullptr;
-}
-
 QAccessibleInterface* TGapAccessible::parent() const
 {
     return FBoard;
-}
-
-QAccessibleInterface* TGapAccessible::child(int) const
-{
-    return nullptr;
-}
-
-int TGapAccessible::childCount() const
-{
-    return 0;
-}
-
-int TGapAccessible::indexOfChild(const QAccessibleInterface*) const
-{
-    return -1;
 }
 
 QString TGapAccessible::text(QAccessible::Text t) const

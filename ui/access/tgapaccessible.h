@@ -1,24 +1,18 @@
 #pragma once
 
-#include <QAccessibleInterface>
+#include "ui/access/tleafaccessible.h"
 
 class TBoardAccessible;
 
 // The gap as a screen reader finds it among the tiles: its name tells its row and column, as
 // its description does for a program that reads the place alone.
-class TGapAccessible : public QAccessibleInterface {
+class TGapAccessible : public TLeafAccessible {
 public:
     explicit TGapAccessible(TBoardAccessible* board);
 
     bool isValid() const override;
-    QObject* object() const override;
     QWindow* window() const override;
-    QAccessibleInterface* focusChild() const override;
-    QAccessibleInterface* childAt(int x, int y) const override;
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int index) const override;
-    int childCount() const override;
-    int indexOfChild(const QAccessibleInterface* child) const override;
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text t, const QString& text) override;
     QRect rect() const override;

@@ -12,44 +12,14 @@ bool TNoticeAccessible::isValid() const
     return !FWindow.isNull();
 }
 
-QObject* TNoticeAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow* TNoticeAccessible::window() const
 {
     return FWindow.isNull() ? nullptr : FWindow->windowHandle();
 }
 
-QAccessibleInterface* TNoticeAccessible::focusChild() const
-{
-    return nullptr;
-}
-
-QAccessibleInterface* TNoticeAccessible::childAt(int, int) const
-{
-    return nullptr;
-}
-
 QAccessibleInterface* TNoticeAccessible::parent() const
 {
     return QAccessible::queryAccessibleInterface(FWindow.data());
-}
-
-QAccessibleInterface* TNoticeAccessible::child(int) const
-{
-    return nullptr;
-}
-
-int TNoticeAccessible::childCount() const
-{
-    return 0;
-}
-
-int TNoticeAccessible::indexOfChild(const QAccessibleInterface*) const
-{
-    return -1;
 }
 
 QString TNoticeAccessible::text(QAccessible::Text t) const
