@@ -54,7 +54,8 @@ CONF
     e2e_in_group "$E2E_TMP/orca.out" orca --debug-file="$ORCA_LOG"
     ORCA_GROUP=$GROUP_PID
     e2e_on_exit orca_stop
-    orca_wait_for "Orca to start" "Screen reader on."
+    # Orca loads much of Python before it speaks: under a machine's full load that takes long.
+    orca_wait_for "Orca to start" "Screen reader on." 90
     grep -q "SPEECH DISPATCHER: Speaking" "$ORCA_LOG" \
         || e2e_fail "Orca did not reach the speech service: $(tail -n 20 "$ORCA_LOG")"
 }
@@ -64,11 +65,13 @@ orca_spoken() {
     sed -n "s/^.* - SPEECH OUTPUT: '\(.*\)'{.*}\$/\1/p" "$ORCA_LOG"
 }
 
-# orca_wait_for WHAT TEXT: waits until Orca has said TEXT, the whole of one utterance.
+# orca_wait_for WHAT TEXT [SECONDS]: waits until Orca has said TEXT, the whole of one
+# utterance.
 orca_wait_for() {
-    local what=$1 text=$2
-    e2e_wait_until 20 sh -c "sed -n \"s/^.* - SPEECH OUTPUT: '\\(.*\\)'{.*}\\\$/\\1/p\" '$ORCA_LOG' | grep -qxF -- '$text'" \
-        || e2e_fail "Orca did not say '$text' ($what); it said: $(orca_spoken | tail -n 5 | tr '\n' '|')"
+    local what=$1 text=$2 seconds=${3:-20}
+    e2e_wait_until "$seconds" sh -c "sed -n \"s/^.* - SPEECH OUTPUT: '\\(.*\\)'{.*}\\\$/\\1/p\" '$ORCA_LOG' | grep -qxF -- '$text'" \
+        || e2e_fail "Orca did not say '$text' ($what); it said: $(orca_spoken | tail -n 5 | tr '\n' '|')" \
+            "$(tail -n 5 "$E2E_TMP/orca.out" 2>/dev/null)"
 }
 
 # orca_read_board: reads the board over the accessibility bus into BOARD (cell by cell, row by
