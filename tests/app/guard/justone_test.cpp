@@ -108,6 +108,15 @@ protected:
         ASSERT_TRUE(QFileInfo::exists(SocketPath()));
     }
 
+    // Another window of this process takes the focus from the running copy's; false when it
+    // did not get it in time.
+    bool FocusElsewhere()
+    {
+        Other.show();
+        Other.activateWindow();
+        return QTest::qWaitForWindowActive(&Other, WaitMs);
+    }
+
     static std::unique_ptr<QProcess> StartProbe(const QStringList& arguments = {},
         const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
@@ -130,6 +139,7 @@ protected:
 
     QTemporaryDir Runtime;
     QWidget Window;
+    QWidget Other;
     TXJustOne* Holder = nullptr;
 };
 
@@ -332,10 +342,7 @@ TEST_P(ComingForward, TheRunningCopyIsRaisedAndActivated)
 {
     HoldName();
     Window.show();
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, WaitMs));
+    ASSERT_TRUE(FocusElsewhere());
     if (GetParam().Minimized)
         Window.showMinimized();
     ASSERT_FALSE(Window.isActiveWindow());
@@ -353,15 +360,11 @@ TEST_F(Guard, ALaunchGatheredDuringThePauseComesForwardAfterIt)
 {
     HoldName();
     Window.show();
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, WaitMs));
+    ASSERT_TRUE(FocusElsewhere());
     ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window, WaitMs));
 
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, WaitMs));
+    ASSERT_TRUE(FocusElsewhere());
     ASSERT_EQ(Answer(Messages[0].Bytes), "OK\n");
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Window, WaitMs)) << "the gathered launch was dropped";
 }
