@@ -8,3 +8,9 @@ void ServeAccessible(QWidget* control, QAccessible::InterfaceFactory factory)
     QAccessible::deleteAccessibleInterface(
         QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
 }
+
+void SendAccessible(QAccessibleInterface* control, QAccessible::Event event)
+{
+    QAccessibleEvent changed(control, event);
+    QAccessible::updateAccessibility(&changed);
+}

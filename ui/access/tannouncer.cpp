@@ -1,18 +1,9 @@
 #include "ui/access/tannouncer.h"
 
+#include "ui/access/serveaccessible.h"
 #include "ui/access/tnoticeaccessible.h"
 
 #include <QWidget>
-
-namespace {
-
-void Send(QAccessibleInterface* notice, QAccessible::Event event)
-{
-    QAccessibleEvent changed(notice, event);
-    QAccessible::updateAccessibility(&changed);
-}
-
-} // namespace
 
 TAnnouncer::TAnnouncer(QWidget* window)
     : QObject(window)
@@ -31,6 +22,6 @@ TAnnouncer::~TAnnouncer()
 void TAnnouncer::Say(const QString& text)
 {
     FNotice->setText(QAccessible::Name, text);
-    Send(FNotice, QAccessible::NameChanged);
-    Send(FNotice, QAccessible::ObjectShow);
+    SendAccessible(FNotice, QAccessible::NameChanged);
+    SendAccessible(FNotice, QAccessible::ObjectShow);
 }

@@ -21,12 +21,6 @@ bool Before(puzzle::TPoint a, puzzle::TPoint b)
     return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
 }
 
-void Send(QAccessibleInterface* control, QAccessible::Event event)
-{
-    QAccessibleEvent changed(control, event);
-    QAccessible::updateAccessibility(&changed);
-}
-
 } // namespace
 
 TBoardAccessible::TBoardAccessible(QWidget* area)
@@ -77,14 +71,14 @@ void TBoardAccessible::Install(QWidget* area)
 // Sent whether a screen reader listens or not: with none, Qt's bridge drops the events.
 void TBoardAccessible::TileMoved(QWidget* tile)
 {
-    Send(QAccessible::queryAccessibleInterface(tile), QAccessible::LocationChanged);
+    SendAccessible(QAccessible::queryAccessibleInterface(tile), QAccessible::LocationChanged);
     auto* board
         = dynamic_cast<TBoardAccessible*>(QAccessible::queryAccessibleInterface(tile->parentWidget()));
     if (board == nullptr)
         return;
-    Send(board->FGap, QAccessible::NameChanged);
-    Send(board->FGap, QAccessible::DescriptionChanged);
-    Send(board->FGap, QAccessible::LocationChanged);
+    SendAccessible(board->FGap, QAccessible::NameChanged);
+    SendAccessible(board->FGap, QAccessible::DescriptionChanged);
+    SendAccessible(board->FGap, QAccessible::LocationChanged);
 }
 
 QAccessibleInterface* TBoardAccessible::Factory(const QString& className, QObject* object)
