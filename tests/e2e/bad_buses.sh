@@ -6,12 +6,7 @@ source "$(dirname "$0")/lib.sh"
 # starts_despite WHAT: the program, started in the environment set up, shows its window
 # within a few seconds and writes at most one line.
 starts_despite() {
-    local started=$SECONDS
-    e2e_start_game
-    e2e_wait_window "$GAME_PID" 60 >/dev/null
-    [ $((SECONDS - started)) -le 5 ] || e2e_fail "with $1, the window took $((SECONDS - started)) s"
-    kill "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null || true
+    e2e_shows_in_time "$1" 5
     [ "$(wc -l <"$GAME_LOG")" -le 1 ] || e2e_fail "with $1, the program wrote: $(cat "$GAME_LOG")"
 }
 

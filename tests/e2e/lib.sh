@@ -172,6 +172,17 @@ e2e_shows_window() {
     [ -n "$(e2e_windows "$1")" ]
 }
 
+# e2e_shows_in_time WHAT SECONDS: the program, started in the environment set up (WHAT says
+# how), shows its window within SECONDS and is then stopped; GAME_LOG keeps what it wrote.
+e2e_shows_in_time() {
+    local started=$SECONDS
+    e2e_start_game
+    e2e_wait_window "$GAME_PID" 60 >/dev/null
+    [ $((SECONDS - started)) -le "$2" ] || e2e_fail "with $1, the window took $((SECONDS - started)) s"
+    kill "$GAME_PID"
+    wait "$GAME_PID" 2>/dev/null || true
+}
+
 # e2e_wait_window PID [SECONDS]: waits until process PID shows a window; prints its id.
 # Fails at once when the process ends first.
 e2e_wait_window() {

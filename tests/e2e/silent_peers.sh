@@ -43,12 +43,7 @@ while True:
 # shows_despite WHAT EXPECTED: the program shows its window on X within a few seconds,
 # writes one line naming EXPECTED, and runs on.
 shows_despite() {
-    local started=$SECONDS
-    e2e_start_game
-    e2e_wait_window "$GAME_PID" 30 >/dev/null
-    [ $((SECONDS - started)) -le 4 ] || e2e_fail "with $1, the window took $((SECONDS - started)) s"
-    kill "$GAME_PID"
-    wait "$GAME_PID" 2>/dev/null || true
+    e2e_shows_in_time "$1" 4
     e2e_expect "with $1, lines written" "$(wc -l <"$GAME_LOG")" 1
     grep -qF "$2" "$GAME_LOG" || e2e_fail "with $1, the line does not name '$2': $(cat "$GAME_LOG")"
     echo "$1: $(cat "$GAME_LOG")"
