@@ -2,10 +2,10 @@
 
 #include "app/guard/justone.h"
 #include "app/guard/tapplication.h"
+#include "app/linux/limits.h"
 #include "app/main/commandline.h"
 #include "app/report/tqtvoice.h"
 #include "app/report/treporter.h"
-#include "app/session/limits.h"
 #include "app/session/startpeers.h"
 #include "app/session/tconnectwatch.h"
 #include "app/session/tplatformrequest.h"

@@ -3,7 +3,7 @@
 // garbage, holds Qt up for minutes as it waits in the handshake.
 #pragma once
 
-#include "app/session/wire.h"
+#include "app/linux/wire.h"
 
 #include <QDeadlineTimer>
 

@@ -3,7 +3,7 @@
 // its first round trip, hold Qt up without a word.
 #pragma once
 
-#include "app/session/wire.h"
+#include "app/linux/wire.h"
 
 #include <QDeadlineTimer>
 

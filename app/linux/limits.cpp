@@ -1,4 +1,4 @@
-#include "app/session/limits.h"
+#include "app/linux/limits.h"
 
 #include <limits>
 

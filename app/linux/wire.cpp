@@ -1,4 +1,4 @@
-#include "app/session/wire.h"
+#include "app/linux/wire.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The limits a start needs, and raising the soft limits to the hard ones.
-#include "app/session/limits.h"
+#include "app/linux/limits.h"
 
 #include "tests/support/case_name.h"
 
