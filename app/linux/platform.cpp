@@ -1,5 +1,7 @@
 #include "app/linux/platform.h"
 
+#include "app/linux/deadline.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 
@@ -84,10 +86,13 @@ int OpenPrivateDir(const QByteArray& dir, QString& error)
     return fd;
 }
 
-// The socket address of path; false when path is too long for one.
+// The socket address of path; false when there is none: the path is empty (the address
+// would name an abstract socket instead), holds a zero byte (the kernel would stop there) or
+// is too long.
 bool LocalAddress(const QByteArray& path, sockaddr_un& address)
 {
-    if (static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
+    if (path.isEmpty() || path.contains('\0')
+        || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path)
         return false;
     address = {};
     address.sun_family = AF_UNIX;
@@ -117,17 +122,6 @@ int Connect(const sockaddr_un& address, socklen_t length)
         return fd;
     close(fd);
     return -1;
-}
-
-// Waits until fd is ready for events; false when the deadline passed first.
-bool Wait(int fd, short events, const QDeadlineTimer& deadline)
-{
-    pollfd ready{fd, events, 0};
-    int result = 0;
-    do
-        result = poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
-    while (result < 0 && errno == EINTR);
-    return result > 0;
 }
 
 } // namespace
@@ -233,7 +227,7 @@ bool ReceiveLocal(int fd, std::string& bytes, std::size_t limit, int waitMs)
             bytes.append(buffer.data(), static_cast<std::size_t>(got));
         else if (got == 0 || (errno != EAGAIN && errno != EINTR))
             return false;
-        else if (errno == EAGAIN && !Wait(fd, POLLIN, deadline))
+        else if (errno == EAGAIN && !WaitReady(fd, POLLIN, deadline))
             return true;
     }
     return true;
@@ -241,16 +235,7 @@ bool ReceiveLocal(int fd, std::string& bytes, std::size_t limit, int waitMs)
 
 bool SendLocal(int fd, std::string_view bytes, int waitMs)
 {
-    const QDeadlineTimer deadline(waitMs);
-    while (!bytes.empty()) {
-        // A peer that has gone must not end this process with SIGPIPE.
-        const ssize_t sent = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent >= 0)
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        else if (errno != EINTR && (errno != EAGAIN || !Wait(fd, POLLOUT, deadline)))
-            return false;
-    }
-    return true;
+    return SendAll(fd, bytes, QDeadlineTimer(waitMs));
 }
 
 void CloseLocal(int fd)
@@ -280,12 +265,35 @@ unsigned CurrentUser()
     return getuid();
 }
 
+std::string HostName()
+{
+    // One byte more than any host name, so that the name always ends in a zero byte.
+    std::array<char, 256> name{};
+    return gethostname(name.data(), name.size() - 1) == 0 ? name.data() : std::string();
+}
+
+const char* const* ProcessEnvironment()
+{
+    return environ;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
 TThisMachine ReadThisMachine()
 {
     TThisMachine machine;
-    std::array<char, 256> name{};
-    if (gethostname(name.data(), name.size() - 1) == 0)
-        machine.Name = name.data();
+    machine.Name = HostName();
     QFile hosts(QStringLiteral("/etc/hosts"));
     if (hosts.open(QIODevice::ReadOnly))
         machine.Hosts = hosts.read(MaxHostsSize).toStdString();

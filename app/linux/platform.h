@@ -1,7 +1,7 @@
-// The few Linux calls the single-instance guard needs: the lock on a file in the user's
-// private runtime directory, the local stream socket beside it with its peers' credentials,
-// and what tells the display servers of its session apart: this machine's names and a
-// socket's file.
+// The few Linux calls the single-instance guard and start-up need: the lock on a file in the
+// user's private runtime directory, the local stream socket beside it with its peers'
+// credentials, what tells the display servers of its session apart (this machine's names and
+// a socket's file), and the process's own user, environment and writes to standard error.
 #pragma once
 
 #include <QByteArray>
@@ -54,7 +54,8 @@ int AcceptLocal(int listener, bool& outOfDescriptors);
 // How many descriptors this process may have open at once.
 int DescriptorLimit();
 
-// A connection to whoever listens at path, or -1 when nobody does (yet).
+// A connection to whoever listens at path, or -1 when nobody does (yet), or when path is
+// empty, holds a zero byte or is too long for a socket. Non-blocking and close-on-exec.
 int ConnectLocal(const QByteArray& path);
 
 // Appends what arrives on the connection to bytes until they hold limit bytes or waitMs have
@@ -71,11 +72,22 @@ void CloseLocal(int fd);
 // Removes the socket file at path, if any.
 void RemoveLocal(const QByteArray& path);
 
-// A connection to whoever listens at the abstract socket name, or -1 when nobody does.
+// A connection to whoever listens at the abstract socket name, or -1 when nobody does or the
+// name is too long for a socket. Non-blocking and close-on-exec.
 int ConnectAbstract(const QByteArray& name);
 
 // The real user id of this process.
 unsigned CurrentUser();
+
+// This machine's host name; empty when it cannot be read.
+std::string HostName();
+
+// The process's environment as it stands: NAME=value strings, then a null pointer.
+const char* const* ProcessEnvironment();
+
+// Writes all of bytes to fd, going on after a signal or a short write, and never waiting for
+// room on a non-blocking fd; false when they could not all be written.
+bool WriteAll(int fd, std::string_view bytes);
 
 // What tells this machine's own names and addresses from other hosts', read without asking
 // a name server, which may never answer.

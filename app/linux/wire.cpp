@@ -1,47 +1,19 @@
 #include "app/linux/wire.h"
 
-#include <algorithm>
+#include "app/linux/deadline.h"
+#include "app/linux/platform.h"
+
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <iterator>
 #include <memory>
 #include <utility>
 
-#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
-
-// Waits until fd is ready for events; false when the deadline passed first.
-bool Wait(int fd, short events, const QDeadlineTimer& deadline)
-{
-    while (true) {
-        pollfd ready{fd, events, 0};
-        const int result = poll(&ready, 1, static_cast<int>(std::max<qint64>(deadline.remainingTime(), 0)));
-        if (result >= 0 || errno != EINTR)
-            return result > 0;
-    }
-}
-
-const sockaddr* AsAddress(const void* address)
-{
-    return static_cast<const sockaddr*>(address);
-}
-
-// A local connection is made at once or not at all.
-TWire ConnectLocal(const sockaddr_un& address, socklen_t length)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return {};
-    TWire wire(fd);
-    return connect(fd, AsAddress(&address), length) == 0 ? std::move(wire) : TWire();
-}
 
 // A look-up left running when its deadline passes: the resolver's thread still writes into
 // it, so it is never freed.
@@ -78,23 +50,12 @@ TWire& TWire::operator=(TWire&& other) noexcept
 
 TWire TWire::Local(const std::string& path)
 {
-    sockaddr_un address{};
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return {};
-    address.sun_family = AF_UNIX;
-    std::copy(path.begin(), path.end(), std::begin(address.sun_path));
-    return ConnectLocal(address, sizeof address);
+    return TWire(ConnectLocal(QByteArray::fromStdString(path)));
 }
 
 TWire TWire::Abstract(const std::string& name)
 {
-    sockaddr_un address{};
-    // The name follows a zero byte and takes no terminator of its own.
-    if (name.size() + 1 > sizeof address.sun_path)
-        return {};
-    address.sun_family = AF_UNIX;
-    std::copy(name.begin(), name.end(), std::next(std::begin(address.sun_path)));
-    return ConnectLocal(address, static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size()));
+    return TWire(ConnectAbstract(QByteArray::fromStdString(name)));
 }
 
 TWire TWire::Tcp(const std::string& host, const std::string& port, const QDeadlineTimer& deadline)
@@ -132,7 +93,7 @@ TWire TWire::Tcp(const std::string& host, const std::string& port, const QDeadli
             return wire;
         int error = 0;
         socklen_t size = sizeof error;
-        if (errno == EINPROGRESS && Wait(fd, POLLOUT, deadline)
+        if (errno == EINPROGRESS && WaitReady(fd, POLLOUT, deadline)
             && getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0)
             return wire;
     }
@@ -146,15 +107,7 @@ bool TWire::Open() const
 
 bool TWire::Send(std::string_view bytes, const QDeadlineTimer& deadline) const
 {
-    while (!bytes.empty()) {
-        // A peer that has gone must not end this process with SIGPIPE.
-        const ssize_t sent = send(FFd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (sent >= 0)
-            bytes.remove_prefix(static_cast<std::size_t>(sent));
-        else if (errno != EINTR && (errno != EAGAIN || !Wait(FFd, POLLOUT, deadline)))
-            return false;
-    }
-    return true;
+    return SendAll(FFd, bytes, deadline);
 }
 
 bool TWire::ReceiveAtLeast(std::string& bytes, std::size_t size, const QDeadlineTimer& deadline) const
@@ -165,7 +118,7 @@ bool TWire::ReceiveAtLeast(std::string& bytes, std::size_t size, const QDeadline
         if (got > 0)
             bytes.append(buffer.data(), static_cast<std::size_t>(got));
         else if (got == 0 || (errno != EAGAIN && errno != EINTR)
-            || (errno == EAGAIN && !Wait(FFd, POLLIN, deadline)))
+            || (errno == EAGAIN && !WaitReady(FFd, POLLIN, deadline)))
             return false;
     }
     return true;

@@ -1,13 +1,13 @@
 #include "app/session/startpeers.h"
 
+#include "app/linux/platform.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
 #include <future>
-
-#include <unistd.h>
 
 namespace {
 
@@ -19,14 +19,6 @@ template <class TProbe> auto Start(TProbe probe)
     } catch (const std::system_error&) {
         return std::async(std::launch::deferred, probe);
     }
-}
-
-std::string HostName()
-{
-    std::string name(256, '\0');
-    if (gethostname(name.data(), name.size()) != 0)
-        return {};
-    return name.substr(0, name.find('\0'));
 }
 
 std::string FileText(const std::string& path)
@@ -67,7 +59,7 @@ TPeers ProbePeers(
         if (!session.Env("AT_SPI_BUS_ADDRESS").empty())
             accessibility = session.Env("AT_SPI_BUS_ADDRESS");
         if (!address.empty()) {
-            TBusProbe bus(address, getuid(), deadline);
+            TBusProbe bus(address, CurrentUser(), deadline);
             found.SessionBus = bus.Answer();
             if (!accessibility && bus.Answer() == TBusAnswer::Answers) {
                 accessibility = bus.CallForString(
@@ -78,7 +70,7 @@ TPeers ProbePeers(
             }
         }
         if (accessibility && !accessibility->empty())
-            found.AccessibilityBus = TBusProbe(*accessibility, getuid(), deadline).Answer();
+            found.AccessibilityBus = TBusProbe(*accessibility, CurrentUser(), deadline).Answer();
         return found;
     });
     std::optional<std::future<TDisplayProbe>> x11;
