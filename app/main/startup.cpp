@@ -3,6 +3,7 @@
 #include "app/guard/justone.h"
 #include "app/guard/tapplication.h"
 #include "app/linux/limits.h"
+#include "app/linux/platform.h"
 #include "app/main/commandline.h"
 #include "app/report/tqtvoice.h"
 #include "app/report/treporter.h"
@@ -21,8 +22,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <unistd.h>
-
 namespace {
 
 // How long the whole start may wait for the peers it depends on, all probed at once; a live
@@ -34,7 +33,7 @@ constexpr int PeersDeadlineMs = 1000;
 int RunApplication(int argc, char* argv[], const QString& title)
 {
     const TReporter reporter(title.toStdString());
-    const TSession session(argc, argv, environ);
+    const TSession session(argc, argv, ProcessEnvironment());
     const std::string choice = TPlatformRequest::Choose(session);
     const TQtOptions options(session.Arguments(), TPlatformRequest::QtPlatform(session, choice));
     if (const std::optional<int> status = HandleCommandLine(options, stdout, reporter))
