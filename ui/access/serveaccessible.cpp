@@ -1,12 +1,14 @@
 #include "ui/access/serveaccessible.h"
 
-#include <QWidget>
+#include "ui/access/tboardaccessible.h"
+#include "ui/access/tclickaccessible.h"
 
-void ServeAccessible(QWidget* control, QAccessible::InterfaceFactory factory)
+void ServeAccessible()
 {
-    QAccessible::installFactory(factory);
-    QAccessible::deleteAccessibleInterface(
-        QAccessible::uniqueId(QAccessible::queryAccessibleInterface(control)));
+    // Qt keeps each factory once, and asks the last installed first: a plain widget that takes
+    // clicks is a control, not a board.
+    QAccessible::installFactory(&TBoardAccessible::Factory);
+    QAccessible::installFactory(&TClickAccessible::Factory);
 }
 
 void SendAccessible(QAccessibleInterface* control, QAccessible::Event event)

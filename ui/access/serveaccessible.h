@@ -2,12 +2,10 @@
 
 #include <QAccessible>
 
-class QWidget;
-
-// Has factory make control's accessible interface from now on. Qt keeps each factory once;
-// the interface made for control before, which knows nothing of what the factory adds, is
-// dropped, and the next query makes it anew.
-void ServeAccessible(QWidget* control, QAccessible::InterfaceFactory factory);
+// Installs the factories of the board's and the clickable controls' interfaces, once. Call it
+// before those controls exist: Qt makes a control's interface at its first query, which naming
+// the control already makes, and keeps it.
+void ServeAccessible();
 
 // Tells screen readers that something about control has changed.
 void SendAccessible(QAccessibleInterface* control, QAccessible::Event event);

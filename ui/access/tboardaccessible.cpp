@@ -38,17 +38,20 @@ TBoardAccessible::~TBoardAccessible()
 
 int TBoardAccessible::childCount() const
 {
-    return static_cast<int>(Cells().size());
+    const QList<QAccessibleInterface*> cells = Cells();
+    return cells.isEmpty() ? QAccessibleWidget::childCount() : static_cast<int>(cells.size());
 }
 
 QAccessibleInterface* TBoardAccessible::child(int index) const
 {
-    return Cells().value(index);
+    const QList<QAccessibleInterface*> cells = Cells();
+    return cells.isEmpty() ? QAccessibleWidget::child(index) : cells.value(index);
 }
 
 int TBoardAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    return static_cast<int>(Cells().indexOf(child));
+    const QList<QAccessibleInterface*> cells = Cells();
+    return cells.isEmpty() ? QAccessibleWidget::indexOfChild(child) : static_cast<int>(cells.indexOf(child));
 }
 
 puzzle::TPoint TBoardAccessible::GapCell() const
@@ -61,11 +64,6 @@ QRect TBoardAccessible::GapRect() const
     const QList<TPanel*> tiles = Tiles(widget());
     const QSize size = tiles.isEmpty() ? QSize() : tiles.constFirst()->size();
     return {widget()->mapToGlobal(boardplaces::PlaceOf(GapCell())), size};
-}
-
-void TBoardAccessible::Install(QWidget* area)
-{
-    ServeAccessible(area, &TBoardAccessible::Factory);
 }
 
 // Sent whether a screen reader listens or not: with none, Qt's bridge drops the events.
@@ -81,18 +79,20 @@ void TBoardAccessible::TileMoved(QWidget* tile)
     SendAccessible(board->FGap, QAccessible::LocationChanged);
 }
 
-QAccessibleInterface* TBoardAccessible::Factory(const QString& className, QObject* object)
+QAccessibleInterface* TBoardAccessible::Factory(const QString&, QObject* object)
 {
-    auto* area = qobject_cast<QWidget*>(object);
-    if (className != QLatin1String("QWidget") || area == nullptr || Tiles(area).isEmpty())
+    if (object->metaObject() != &QWidget::staticMetaObject)
         return nullptr;
-    return new TBoardAccessible(area);
+    return new TBoardAccessible(static_cast<QWidget*>(object));
 }
 
 QList<QAccessibleInterface*> TBoardAccessible::Cells() const
 {
+    const QList<TPanel*> tiles = Tiles(widget());
+    if (tiles.isEmpty())
+        return {};
     QList<std::pair<puzzle::TPoint, QAccessibleInterface*>> cells;
-    for (TPanel* tile : Tiles(widget()))
+    for (TPanel* tile : tiles)
         cells.append({puzzle::Positions.at(static_cast<std::size_t>(tile->Tag())),
             QAccessible::queryAccessibleInterface(tile)});
     cells.append({GapCell(), FGap});

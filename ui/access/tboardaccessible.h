@@ -8,7 +8,8 @@ class TGapAccessible;
 
 // What a screen reader sees of the tiles' area: the fifteen tiles and the gap, in the order
 // of the board's cells, row by row, as the puzzle's positions hold them (a tile is known by
-// its Tag).
+// its Tag). The area is a plain widget, named before its tiles come: any plain widget gets
+// this interface, and reads as Qt's own while it holds no tiles.
 class TBoardAccessible : public QAccessibleWidget {
 public:
     explicit TBoardAccessible(QWidget* area);
@@ -24,14 +25,14 @@ public:
     puzzle::TPoint GapCell() const;
     QRect GapRect() const;
 
-    // Serves the widget that holds the tiles; call once the tiles exist.
-    static void Install(QWidget* area);
     // Tells screen readers that tile has moved, and so has the gap.
     static void TileMoved(QWidget* tile);
 
-private:
+    // Serves plain widgets.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
-    // The tiles and the gap, cell by cell.
+
+private:
+    // The tiles and the gap, cell by cell; none where there are no tiles.
     QList<QAccessibleInterface*> Cells() const;
 
     TGapAccessible* FGap;

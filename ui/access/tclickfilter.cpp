@@ -1,6 +1,5 @@
 #include "ui/access/tclickfilter.h"
 
-#include "ui/access/serveaccessible.h"
 #include "ui/access/tclickaccessible.h"
 #include "ui/controls/modality.h"
 
@@ -15,7 +14,11 @@ TClickFilter::TClickFilter(QWidget* control, QAccessible::Role role)
     , FRole(role)
 {
     control->installEventFilter(this);
-    ServeAccessible(control, &TClickAccessible::Factory);
+    // A label is named before its filter comes, and got a label's interface then; dropped, the
+    // next query makes it anew with the filter. A tile's knows to look for its filter.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control);
+    if (dynamic_cast<TClickAccessible*>(made) == nullptr)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void TClickFilter::Click()

@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "ui/access/atspitext.h"
 #include "ui/access/boardtexts.h"
+#include "ui/access/serveaccessible.h"
 #include "ui/access/tannouncer.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/access/tclickfilter.h"
@@ -74,6 +75,7 @@ TForm1::TForm1(QWidget* parent)
     // Before the window's first interface is asked for, which setting its title and font may
     // do; the window is known by its class, so its interface is right from the start.
     QAccessible::installFactory(&WindowAccessible);
+    ServeAccessible();
     setFont(WindowFont());
     ui->setupUi(this);
 
@@ -102,7 +104,6 @@ TForm1::TForm1(QWidget* parent)
         connect(
             new TClickFilter(tile, QAccessible::Button), &TClickFilter::Clicked, this, &TForm1::Panel15Click);
     }
-    TBoardAccessible::Install(ui->JvPanel1);
     connect(
         new TClickFilter(ui->Label1, QAccessible::Link), &TClickFilter::Clicked, this, &TForm1::Label1Click);
     connect(

@@ -2,11 +2,13 @@
 // tile moves.
 #include "game/puzzle.h"
 #include "tests/support/recordingbridge.h"
+#include "ui/access/serveaccessible.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/controls/boardplaces.h"
 #include "ui/controls/tpanel.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QTest>
 #include <QtPlugin>
 
@@ -19,9 +21,12 @@ class TBoardAccessibleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
+    void areaKeepsTheInterfaceItWasNamedWith();
+    void plainWidgetReadsAsQtsOwn();
     void boardIsReadRowByRow_data();
     void boardIsReadRowByRow();
     void gapsNewCellIsSent();
@@ -37,14 +42,24 @@ private:
     QAccessibleInterface* gap() const;
 
     std::unique_ptr<QWidget> FArea;
+    // What the area's interface was when it was named, before its tiles came.
+    QAccessibleInterface* FNamed = nullptr;
     QList<TPanel*> FTiles;
 };
+
+void TBoardAccessibleTest::initTestCase()
+{
+    ServeAccessible();
+}
 
 void TBoardAccessibleTest::init()
 {
     puzzle::ResetBoard();
     FArea = std::make_unique<QWidget>();
     FArea->resize(289, 265);
+    // Named first, as the form names it.
+    FArea->setAccessibleName(QStringLiteral("Tiles"));
+    FNamed = QAccessible::queryAccessibleInterface(FArea.get());
     FTiles.clear();
     for (int n = 1; n <= puzzle::TileCount; ++n) {
         auto* panel = new TPanel(FArea.get());
@@ -54,7 +69,6 @@ void TBoardAccessibleTest::init()
         FTiles.append(panel);
         place(n);
     }
-    TBoardAccessible::Install(FArea.get());
     FArea->show();
     QVERIFY(QTest::qWaitForWindowExposed(FArea.get()));
     SentEvents().clear();
@@ -134,6 +148,28 @@ void TBoardAccessibleTest::gapsNewCellIsSent()
     QVERIFY(WasSent(QAccessible::DescriptionChanged, theGap));
     QCOMPARE(theGap->text(QAccessible::Name), QStringLiteral("Gap at row 3, column 4"));
     QCOMPARE(theGap->text(QAccessible::Description), QStringLiteral("row 3, column 4"));
+}
+
+// The interface the area got when it was named, with no tile yet, is the board, kept.
+void TBoardAccessibleTest::areaKeepsTheInterfaceItWasNamedWith()
+{
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(FArea.get());
+    QCOMPARE(board, FNamed);
+    QVERIFY(dynamic_cast<TBoardAccessible*>(board) != nullptr);
+    QCOMPARE(board->text(QAccessible::Name), QStringLiteral("Tiles"));
+    QCOMPARE(board->childCount(), 16);
+}
+
+// A plain widget that holds no tiles has no gap among its children.
+void TBoardAccessibleTest::plainWidgetReadsAsQtsOwn()
+{
+    QWidget box;
+    auto* label = new QLabel(QStringLiteral("A label"), &box);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    QCOMPARE(accessible->childCount(), 1);
+    QCOMPARE(accessible->child(0)->object(), label);
+    QCOMPARE(accessible->indexOfChild(accessible->child(0)), 0);
+    QCOMPARE(accessible->role(), QAccessible::Client);
 }
 
 QTEST_MAIN(TBoardAccessibleTest)

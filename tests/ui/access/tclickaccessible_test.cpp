@@ -1,5 +1,8 @@
 // A control with a click filter as a screen reader finds and presses it.
+#include "ui/access/serveaccessible.h"
+#include "ui/access/tclickaccessible.h"
 #include "ui/access/tclickfilter.h"
+#include "ui/controls/tpanel.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -12,9 +15,17 @@ class TClickAccessibleTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+
     void roleAndPress_data();
     void roleAndPress();
+    void tileKeepsTheInterfaceItWasNamedWith();
 };
+
+void TClickAccessibleTest::initTestCase()
+{
+    ServeAccessible();
+}
 
 void TClickAccessibleTest::roleAndPress_data()
 {
@@ -50,6 +61,26 @@ void TClickAccessibleTest::roleAndPress()
     QCOMPARE(clicked.count(), 0);
     QTRY_COMPARE(clicked.count(), 1);
     QCOMPARE(clicked.constFirst().constFirst().value<QObject*>(), control);
+}
+
+// Naming a tile makes its interface, before its filter comes; the filter adds to that one
+// rather than have it thrown away and made again.
+void TClickAccessibleTest::tileKeepsTheInterfaceItWasNamedWith()
+{
+    QWidget window;
+    auto* tile = new TPanel(&window);
+    tile->setText(QStringLiteral("7"));
+    QAccessibleInterface* named = QAccessible::queryAccessibleInterface(tile);
+    QVERIFY(dynamic_cast<TClickAccessible*>(named) != nullptr);
+    const QAccessible::Id id = QAccessible::uniqueId(named);
+
+    new TClickFilter(tile, QAccessible::Button);
+    QAccessibleInterface* served = QAccessible::queryAccessibleInterface(tile);
+    QCOMPARE(QAccessible::uniqueId(served), id);
+    QCOMPARE(served, named);
+    QCOMPARE(served->role(), QAccessible::Button);
+    QCOMPARE(
+        served->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
 }
 
 QTEST_MAIN(TClickAccessibleTest)
