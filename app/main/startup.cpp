@@ -77,7 +77,6 @@ int RunApplication(int argc, char* argv[], const QString& title)
     QGuiApplication::setApplicationDisplayName(title);
     QCoreApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
-    QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
 
     TForm1 form1;
     auto* justOne = new TXJustOne(&form1);
@@ -92,7 +91,15 @@ int RunApplication(int argc, char* argv[], const QString& title)
     justOne->Loaded();
     form1.FormCreate();
 
-    if (application->ShowMainForm())
+    // A copy that handed over to the running one shows nothing: it reads no pictures.
+    if (application->ShowMainForm()) {
+        QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
         form1.show();
-    return TApplication::exec();
+    }
+    const int status = TApplication::exec();
+    // A copy that handed over holds nothing to give back. Qt's teardown would take a fifth of
+    // the hand-over, most of it reading the whole font configuration only to free it.
+    if (!application->ShowMainForm())
+        std::_Exit(status);
+    return status;
 }

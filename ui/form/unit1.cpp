@@ -76,28 +76,11 @@ TForm1::TForm1(QWidget* parent)
     // do; the window is known by its class, so its interface is right from the start.
     QAccessible::installFactory(&WindowAccessible);
     ServeAccessible();
-    setFont(WindowFont());
     ui->setupUi(this);
 
     setWindowTitle(QGuiApplication::applicationDisplayName());
     setFixedSize(size());
     setGeometry(FirstPlace(size(), screen()->geometry(), screen()->availableGeometry()));
-    // Labels take the width of their text, as they did where the form was drawn. Another face
-    // in place of a missing Tahoma may run wider: such a text is set smaller until it stands
-    // inside the window's frame.
-    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3}) {
-        const int room = width() - FrameWidth - label->x();
-        QFont font = label->font();
-        while (label->sizeHint().width() > room && font.pixelSize() > 1) {
-            font.setPixelSize(font.pixelSize() - 1);
-            label->setFont(font);
-        }
-        label->resize(label->sizeHint().width(), label->height());
-    }
-
-    int ratio = 1;
-    QFile banner(PictureFile(QStringLiteral(":/pictures/banner.jpg"), &ratio));
-    ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray(), ratio);
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     for (TPanel* tile : ui->JvPanel1->findChildren<TPanel*>()) {
@@ -116,6 +99,33 @@ TForm1::TForm1(QWidget* parent)
 TForm1::~TForm1()
 {
     puzzle::Serve({});
+}
+
+void TForm1::showEvent(QShowEvent*)
+{
+    // Sent before the window is mapped, so its first frame has all; a copy that hands over to
+    // the running one never gets here, nor spends the time.
+    if (FPrepared)
+        return;
+    FPrepared = true;
+    // Loading the face reads the whole font configuration.
+    setFont(WindowFont());
+    // Labels take the width of their text, as they did where the form was drawn. Another face
+    // in place of a missing Tahoma may run wider: such a text is set smaller until it stands
+    // inside the window's frame.
+    for (QLabel* label : {ui->Label1, ui->Label2, ui->Label3}) {
+        const int room = width() - FrameWidth - label->x();
+        QFont font = label->font();
+        while (label->sizeHint().width() > room && font.pixelSize() > 1) {
+            font.setPixelSize(font.pixelSize() - 1);
+            label->setFont(font);
+        }
+        label->resize(label->sizeHint().width(), label->height());
+    }
+
+    int ratio = 1;
+    QFile banner(PictureFile(QStringLiteral(":/pictures/banner.jpg"), &ratio));
+    ShowBanner(ui->Image1, banner.open(QIODevice::ReadOnly) ? banner.readAll() : QByteArray(), ratio);
 }
 
 void TForm1::FormCreate()

@@ -14,7 +14,8 @@ class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
-    // Creates every component; the window is not shown.
+    // Creates every component; the window is not shown. Its faces, the labels' widths and the
+    // banner are set as it is first shown, before it is drawn.
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -24,6 +25,9 @@ public:
     // Moves tile n to the place of its cell on the board.
     void PlaceTile(int n);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Button1Click();
     void Button2Click();
@@ -32,4 +36,6 @@ private:
     void Image1Click();
 
     std::unique_ptr<Ui::TForm1> ui;
+    // Whether the faces, the labels' widths and the banner are set, as at the first show.
+    bool FPrepared = false;
 };
