@@ -1,15 +1,20 @@
 // The yardstick for the game's figures: a bare Qt window of the game's size and window
 // flags, with fifteen plain labels where the tiles stand and two buttons where the game
-// has its own.
+// has its own. With --quit it only starts Qt on the display and ends: the floor of a second
+// copy, which starts Qt before it finds the running one.
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
+#include <cstring>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--quit") == 0)
+        return 0;
     QWidget window(nullptr,
         Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint);

@@ -220,6 +220,7 @@ def run(args, daemons):
                 "XDG_RUNTIME_DIR": str(daemons.tmp / "handover-runtime")}
     os.mkdir(handover["XDG_RUNTIME_DIR"], 0o700)
     version = Program("quindle --version", [args.game, "--version"], env=handover)
+    qt_only = Program("Qt's start alone", [args.reference, "--quit"], env=handover)
     second = Program("second start", [args.game], env=handover)
     running = daemons.start("running-copy", [args.game], second.env)
     desktops.wait_until(20, lambda: desktops.succeeds(
@@ -237,7 +238,7 @@ def run(args, daemons):
             if keep:
                 for key, value in figures.items():
                     program.add(key, value)
-        for program in (version, second):
+        for program in (version, qt_only, second):
             figures = probe_exit(args, program)
             if keep:
                 program.add("exit_ms", figures["exit_ms"])
@@ -356,6 +357,9 @@ def run(args, daemons):
          "≤ 20 ms"],
         ["hand-over / --version", ratio(second, version, "exit_ms"),
          "≤ 1.25"],
+        ["a bare Qt program that starts Qt on the display and ends, ms",
+         spread(qt_only.samples["exit_ms"], 1, 2)[1], ""],
+        ["hand-over / that bare start", ratio(second, qt_only, "exit_ms"), ""],
     ])
 
     clicks = len(game.samples.get("click_us", []))
