@@ -174,7 +174,8 @@ int ListenLocal(const QByteArray& path, QString& error)
 {
     sockaddr_un address{};
     if (!LocalAddress(path, address)) {
-        error = Shown(path) + QStringLiteral(": the name is too long for a socket");
+        error = Shown(path)
+            + QStringLiteral(": the name is too long for a socket, or empty, or holds a zero byte");
         return -1;
     }
     const int fd = LocalSocket();

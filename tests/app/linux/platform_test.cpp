@@ -1,5 +1,5 @@
 // The lock in the private runtime directory, the local socket beside it and the check of its
-// peers.
+// peers, connections by abstract name, and whole writes through signals.
 #include "app/linux/platform.h"
 
 #include "tests/support/case_name.h"
@@ -11,15 +11,21 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -264,6 +270,24 @@ TEST_F(LocalSocket, NobodyIsReachedOnceTheListenerAndItsFileAreGone)
     EXPECT_EQ(ConnectLocal(Path(SocketPath)), -1);
 }
 
+// An address of path's bytes alone, as the kernel takes it: an empty path would name the
+// abstract socket of zero bytes, and a zero byte would end the path early.
+TEST_F(LocalSocket, APathThatCannotBeASocketsReachesNobody)
+{
+    const int zeros = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(zeros, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    // Another run of these tests may listen there already: that one is as easily reached.
+    const bool bound = bind(zeros, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ASSERT_TRUE(bound || errno == EADDRINUSE);
+    ASSERT_TRUE(!bound || listen(zeros, 1) == 0);
+    EXPECT_EQ(ConnectLocal(""), -1) << "the empty path reached an abstract socket";
+    EXPECT_EQ(ConnectLocal(Path(SocketPath) + QByteArray("\0unheard", 8)), -1)
+        << "the path was cut at its zero byte";
+    close(zeros);
+}
+
 TEST_F(RuntimeDir, ANameThatIsNotUtf8IsUsedAsItStands)
 {
     const QByteArray dir = Path(Dir) + "/\xff\xfe";
@@ -300,10 +324,58 @@ TEST_F(RuntimeDir, AListenerThatCannotBeSetUpSaysWhyAndLeavesNothing)
         EXPECT_EQ(ListenLocal(Path(path), error), -1) << path.toStdString();
         EXPECT_FALSE(error.isEmpty());
     }
+    const QByteArray cut = Path(Dir) + QByteArray("/q.socket\0rest", 14);
+    for (const QByteArray& path : {QByteArray(), cut}) {
+        QString error;
+        EXPECT_EQ(ListenLocal(path, error), -1) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
     EXPECT_FALSE(QFileInfo::exists(tooLong));
+    EXPECT_FALSE(QFileInfo::exists(Dir + QStringLiteral("/q.socket"))) << "a path was cut at its zero byte";
     EXPECT_TRUE(QFileInfo::exists(taken)) << "a file in the way was removed";
     EXPECT_EQ(ConnectLocal(Path(tooLong)), -1);
 }
+
+struct TAbstractName {
+    const char* Name;
+    int Length;
+};
+
+// The longest fills the address but for the zero byte before it.
+const TAbstractName Names[] = {
+    {"Usual", 24},
+    {"Longest", static_cast<int>(sizeof sockaddr_un::sun_path) - 1},
+};
+
+class AbstractNames : public testing::TestWithParam<TAbstractName> {};
+
+// An abstract name is all of its bytes, and only those: a byte more or less is another name.
+TEST_P(AbstractNames, TheWholeNameAloneIsReached)
+{
+    QByteArray name = "quindle-test-" + QByteArray::number(getpid()) + '-';
+    name += QByteArray(GetParam().Length - name.size(), 'q');
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::copy(name.begin(), name.end(), address.sun_path + 1);
+    ASSERT_EQ(bind(listener,
+                  reinterpret_cast<const sockaddr*>(&address),
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+        0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    const int fd = ConnectAbstract(name);
+    EXPECT_GE(fd, 0);
+    ExpectNonBlockingAndCloseOnExec(fd);
+    CloseLocal(fd);
+    EXPECT_EQ(ConnectAbstract(name.chopped(1)), -1);
+    // One byte more is too long for the longest name.
+    EXPECT_EQ(ConnectAbstract(name + 'q'), -1);
+    close(listener);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AbstractNames, testing::ValuesIn(Names), CaseName<TAbstractName>);
 
 TEST(PeerCredentials, TheSameUserIsRecognised)
 {
@@ -345,6 +417,107 @@ TEST(SocketFiles, AFileSystemThatDoesNotAnswerIsGivenUp)
         GTEST_SKIP() << "no FUSE file system can be mounted here";
     ASSERT_TRUE(WIFEXITED(status)) << "the look waited for the file system";
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+std::atomic<int> Signals{0};
+
+void CountSignal(int)
+{
+    ++Signals;
+}
+
+// A line written to a pipe nobody reads yet, by a thread whose calls a signal interrupts, as
+// one sent to a terminal on hold, or to a program that ended its own interrupted calls.
+class InterruptedWrite : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(pipe2(Pipe, O_CLOEXEC), 0);
+        Capacity = fcntl(Pipe[1], F_SETPIPE_SZ, 4096);
+        ASSERT_GT(Capacity, 0);
+        struct sigaction count {};
+        count.sa_handler = CountSignal; // without SA_RESTART: the call ends
+        ASSERT_EQ(sigaction(SIGUSR1, &count, &Before), 0);
+        Signals = 0;
+    }
+
+    void TearDown() override
+    {
+        sigaction(SIGUSR1, &Before, nullptr);
+        for (const int fd : Pipe)
+            if (fd >= 0)
+                close(fd);
+    }
+
+    int Waiting() const
+    {
+        int bytes = 0;
+        return ioctl(Pipe[0], FIONREAD, &bytes) == 0 ? bytes : -1;
+    }
+
+    // Whether the thread sleeps in a call; the state follows the last ')' of its stat line.
+    static bool Sleeping(pid_t thread)
+    {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+        if (!stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype end = line.lastIndexOf(')');
+        return end >= 0 && line.mid(end + 2, 1) == "S";
+    }
+
+    int Pipe[2] = {-1, -1};
+    int Capacity = 0;
+    struct sigaction Before {};
+};
+
+TEST_F(InterruptedWrite, TheLineGoesOutWholeAfterAShortWriteAndAnInterruptedOne)
+{
+    std::string line;
+    for (int i = 0; i < 4 * Capacity; ++i)
+        line += static_cast<char>('a' + i % 26);
+    std::atomic<pid_t> thread{0};
+    std::atomic<bool> whole{false};
+    std::atomic<bool> returned{false};
+    std::thread writer([&] {
+        thread = gettid();
+        whole = WriteAll(Pipe[1], line);
+        close(Pipe[1]);
+        returned = true;
+    });
+    // A writer that returned before the pipe was read from gave up on the line: the waits end.
+    // A full pipe: the first write took what fits and waits for room, then the signal cuts it
+    // short.
+    while (Waiting() < Capacity && !returned)
+        std::this_thread::yield();
+    pthread_kill(writer.native_handle(), SIGUSR1);
+    // Once the signal is seen, the writer's next sleep is in the write of the rest, to the
+    // still full pipe: the signal ends it before it writes a byte.
+    while ((Signals < 1 || !Sleeping(thread)) && !returned)
+        std::this_thread::yield();
+    pthread_kill(writer.native_handle(), SIGUSR1);
+    while (Signals < 2 && !returned)
+        std::this_thread::yield();
+
+    std::string received;
+    std::vector<char> buffer(static_cast<std::size_t>(Capacity));
+    for (ssize_t got = 1; got > 0;) {
+        got = read(Pipe[0], buffer.data(), buffer.size());
+        if (got > 0)
+            received.append(buffer.data(), static_cast<std::size_t>(got));
+    }
+    writer.join();
+    Pipe[1] = -1;
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(received.size(), line.size());
+    EXPECT_EQ(received, line);
+}
+
+TEST_F(InterruptedWrite, AFullDescriptorThatMayNotWaitTakesNoLine)
+{
+    ASSERT_EQ(fcntl(Pipe[1], F_SETFL, O_NONBLOCK), 0);
+    EXPECT_FALSE(WriteAll(Pipe[1], std::string(static_cast<std::size_t>(Capacity) + 1, 'q')));
+    EXPECT_EQ(Waiting(), Capacity);
 }
 
 } // namespace
