@@ -1,6 +1,8 @@
 // The lock in the private runtime directory, the local socket beside it and the check of its
-// peers, connections by abstract name, and whole writes through signals.
+// peers, connections by abstract name, sends bounded by long deadlines, and whole writes
+// through signals.
 #include "app/linux/platform.h"
+#include "app/linux/wire.h"
 
 #include "tests/support/case_name.h"
 
@@ -419,6 +421,66 @@ TEST(SocketFiles, AFileSystemThatDoesNotAnswerIsGivenUp)
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Whether the thread sleeps in a call; the state follows the last ')' of its stat line.
+bool Sleeping(pid_t thread)
+{
+    QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype end = line.lastIndexOf(')');
+    return end >= 0 && line.mid(end + 2, 1) == "S";
+}
+
+struct TLongDeadline {
+    const char* Name;
+    qint64 Ms;
+};
+
+// Deadlines longer than poll's int of milliseconds can say, and none at all.
+const TLongDeadline Deadlines[] = {
+    {"Forever", -1},
+    {"BeyondAnInt", qint64{1} << 40},
+};
+
+class LongDeadlines : public testing::TestWithParam<TLongDeadline> {};
+
+// A long deadline is a long wait, not none: a connection whose peer reads late still takes
+// all of what is sent.
+TEST_P(LongDeadlines, ASendWaitsForThePeer)
+{
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, pair), 0);
+    const TWire wire(pair[0]);
+    const std::string bytes(1 << 20, 'q');
+    std::atomic<pid_t> thread{0};
+    std::atomic<bool> sent{false};
+    std::atomic<bool> returned{false};
+    std::thread sender([&] {
+        thread = gettid();
+        sent = wire.Send(bytes, QDeadlineTimer(GetParam().Ms));
+        returned = true;
+    });
+    // The peer reads once the sender waits for room, or has given up.
+    while ((thread == 0 || !Sleeping(thread)) && !returned)
+        std::this_thread::yield();
+    std::string received;
+    std::string buffer(1 << 16, '\0');
+    while (received.size() < bytes.size() && !(returned && !sent)) {
+        const ssize_t got = recv(pair[1], buffer.data(), buffer.size(), 0);
+        if (got > 0)
+            received.append(buffer.data(), static_cast<std::size_t>(got));
+        else
+            std::this_thread::yield();
+    }
+    sender.join();
+    close(pair[1]);
+    EXPECT_TRUE(sent);
+    EXPECT_EQ(received.size(), bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, LongDeadlines, testing::ValuesIn(Deadlines), CaseName<TLongDeadline>);
+
 std::atomic<int> Signals{0};
 
 void CountSignal(int)
@@ -453,17 +515,6 @@ protected:
     {
         int bytes = 0;
         return ioctl(Pipe[0], FIONREAD, &bytes) == 0 ? bytes : -1;
-    }
-
-    // Whether the thread sleeps in a call; the state follows the last ')' of its stat line.
-    static bool Sleeping(pid_t thread)
-    {
-        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(thread));
-        if (!stat.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = stat.readAll();
-        const qsizetype end = line.lastIndexOf(')');
-        return end >= 0 && line.mid(end + 2, 1) == "S";
     }
 
     int Pipe[2] = {-1, -1};
