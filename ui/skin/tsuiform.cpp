@@ -30,9 +30,6 @@ constexpr int CaptionGap = 3;
 
 TsuiForm::TsuiForm(QWidget* parent)
     : QWidget(parent)
-    , FLeftSection(PngPicture(QStringLiteral(":/pictures/titlebar-left.png")))
-    , FMiddleSection(PngPicture(QStringLiteral(":/pictures/titlebar-middle.png")))
-    , FRightSection(PngPicture(QStringLiteral(":/pictures/titlebar-right.png")))
 {
     FControlBox = new TsuiTitleBarButton(QStringLiteral("controlbox"), this);
     FControlBox->setAccessibleName(tr("Window menu"));
@@ -116,6 +113,12 @@ void TsuiForm::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.fillRect(rect(), ClientColor);
 
+    // Read for the first frame: a copy that hands over to the running one draws none.
+    if (FLeftSection.isNull()) {
+        FLeftSection = PngPicture(QStringLiteral(":/pictures/titlebar-left.png"));
+        FMiddleSection = PngPicture(QStringLiteral(":/pictures/titlebar-middle.png"));
+        FRightSection = PngPicture(QStringLiteral(":/pictures/titlebar-right.png"));
+    }
     const QRect bar(0, 0, width(), TitleBarHeight);
     painter.setClipRect(bar);
     // Between whole display scales the pictures are resampled: smoothly, they keep their lines.
