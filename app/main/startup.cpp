@@ -79,28 +79,34 @@ int RunApplication(int argc, char* argv[], const QString& title)
     QCoreApplication::setApplicationVersion(QStringLiteral(QUINDLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(QUINDLE_APP_ID));
 
-    TForm1 form1;
-    auto* justOne = new TXJustOne(&form1);
-    justOne->setObjectName(QStringLiteral("XJustOne1"));
-    justOne->SetSwitchToPrevious(true);
-    justOne->SetDesktop({QByteArray::fromStdString(session.Env("XDG_RUNTIME_DIR")),
-        QByteArray::fromStdString(session.Env("DISPLAY")),
-        QByteArray::fromStdString(session.Env("WAYLAND_DISPLAY"))});
-    // Qt takes these from the environment when it connects to the display; a second copy
-    // needs them to let the running copy come to the front.
-    justOne->SetLaunchTokens({session.Env("XDG_ACTIVATION_TOKEN"), session.Env("DESKTOP_STARTUP_ID")});
-    justOne->Loaded();
-    form1.FormCreate();
+    bool shown = false;
+    int status = 0;
+    {
+        TForm1 form1;
+        auto* justOne = new TXJustOne(&form1);
+        justOne->setObjectName(QStringLiteral("XJustOne1"));
+        justOne->SetSwitchToPrevious(true);
+        justOne->SetDesktop({QByteArray::fromStdString(session.Env("XDG_RUNTIME_DIR")),
+            QByteArray::fromStdString(session.Env("DISPLAY")),
+            QByteArray::fromStdString(session.Env("WAYLAND_DISPLAY"))});
+        // Qt takes these from the environment when it connects to the display; a second copy
+        // needs them to let the running copy come to the front.
+        justOne->SetLaunchTokens({session.Env("XDG_ACTIVATION_TOKEN"), session.Env("DESKTOP_STARTUP_ID")});
+        justOne->Loaded();
+        form1.FormCreate();
 
-    // A copy that handed over to the running one shows nothing: it reads no pictures.
-    if (application->ShowMainForm()) {
-        QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
-        form1.show();
+        // A copy that handed over to the running one shows nothing: it reads no pictures.
+        shown = application->ShowMainForm();
+        if (shown) {
+            QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
+            form1.show();
+        }
+        status = TApplication::exec();
     }
-    const int status = TApplication::exec();
-    // A copy that handed over holds nothing to give back. Qt's teardown would take a fifth of
-    // the hand-over, most of it reading the whole font configuration only to free it.
-    if (!application->ShowMainForm())
+    // The window and its components are gone, and with them the guard's claim. A copy that
+    // handed over has nothing more to give back: Qt's own teardown would take a fifth of its
+    // hand-over, most of it reading the whole font configuration only to free it.
+    if (!shown)
         std::_Exit(status);
     return status;
 }

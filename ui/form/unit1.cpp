@@ -72,8 +72,8 @@ TForm1::TForm1(QWidget* parent)
             | Qt::WindowMinimizeButtonHint)
     , ui(std::make_unique<Ui::TForm1>())
 {
-    // Before the window's first interface is asked for, which setting its title and font may
-    // do; the window is known by its class, so its interface is right from the start.
+    // Before the first interface is asked for, which naming a control or setting the title
+    // does; each is known by its class, so its interface is right from the start.
     QAccessible::installFactory(&WindowAccessible);
     ServeAccessible();
     ui->setupUi(this);
