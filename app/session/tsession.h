@@ -10,7 +10,7 @@
 
 class TSession {
 public:
-    // argv as main has it; environment as environ has it, "NAME=value" entries up to a null.
+    // argv as main has it; environment as the process holds it, "NAME=value" entries up to a null.
     TSession(int argc, const char* const* argv, const char* const* environment);
 
     // The arguments after the program's name.
