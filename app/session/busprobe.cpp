@@ -179,7 +179,8 @@ std::string BusMethodCall(std::uint32_t serial, const std::string& destination, 
     return message;
 }
 
-TBusProbe::TBusProbe(const std::string& addresses, unsigned uid, const QDeadlineTimer& deadline)
+TBusProbe::TBusProbe(const std::string& addresses, unsigned uid, const QDeadlineTimer& deadline,
+    const std::optional<TBusCall>& call)
 {
     for (const TBusAddress& address : BusAddresses(addresses)) {
         const auto value = [&address](const std::string& key) {
@@ -199,7 +200,9 @@ TBusProbe::TBusProbe(const std::string& addresses, unsigned uid, const QDeadline
         }
         // A client takes the first address that takes the connection, and keeps to it.
         if (FWire.Open()) {
-            FAnswer = Handshake(uid, deadline) ? TBusAnswer::Answers : TBusAnswer::Silent;
+            FAnswer = Handshake(uid, call, deadline) ? TBusAnswer::Answers : TBusAnswer::Silent;
+            if (FAnswer != TBusAnswer::Answers)
+                FReply.reset();
             return;
         }
     }
@@ -210,47 +213,56 @@ TBusAnswer TBusProbe::Answer() const
     return FAnswer;
 }
 
-bool TBusProbe::Handshake(unsigned uid, const QDeadlineTimer& deadline)
+const std::optional<std::string>& TBusProbe::Reply() const
 {
-    // A client's first byte is a zero; then the authentication as this user.
-    if (!FWire.Send(std::string(1, '\0') + "AUTH EXTERNAL " + Hex(std::to_string(uid)) + "\r\n", deadline))
-        return false;
-    std::string line;
-    while (line.find("\r\n") == std::string::npos) {
-        if (line.size() > 512 || !FWire.ReceiveAtLeast(line, line.size() + 1, deadline))
-            return false;
-    }
-    if (!line.starts_with("OK "))
-        return false;
-    FReceived = line.substr(line.find("\r\n") + 2);
-    const std::string hello = BusMethodCall(
-        ++FSerial, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello");
-    return FWire.Send("BEGIN\r\n" + hello, deadline) && CallForString({}, {}, {}, {}, deadline).has_value();
+    return FReply;
 }
 
-std::optional<std::string> TBusProbe::CallForString(const std::string& destination, const std::string& path,
-    const std::string& interface, const std::string& member, const QDeadlineTimer& deadline)
+bool TBusProbe::Handshake(unsigned uid, const std::optional<TBusCall>& call, const QDeadlineTimer& deadline)
 {
-    // Without a destination: the reply to the call already sent.
-    if (!destination.empty()) {
-        if (FAnswer != TBusAnswer::Answers
-            || !FWire.Send(BusMethodCall(++FSerial, destination, path, interface, member), deadline))
-            return std::nullopt;
+    constexpr std::uint32_t HelloSerial = 1;
+    constexpr std::uint32_t CallSerial = 2;
+    // A client's first byte is a zero; then the authentication as this user and, without
+    // waiting for its OK, all that follows it, as sd-bus sends them: one round trip instead
+    // of three. A bus that rejects the authentication hangs up at BEGIN, reading none of
+    // the messages.
+    std::string bytes = std::string(1, '\0') + "AUTH EXTERNAL " + Hex(std::to_string(uid)) + "\r\nBEGIN\r\n"
+        + BusMethodCall(
+            HelloSerial, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello");
+    if (call)
+        bytes += BusMethodCall(CallSerial, call->Destination, call->Path, call->Interface, call->Member);
+    if (!FWire.Send(bytes, deadline))
+        return false;
+    std::string received;
+    std::size_t end = 0;
+    while ((end = received.find("\r\n")) == std::string::npos) {
+        if (received.size() > 512 || !FWire.ReceiveAtLeast(received, received.size() + 1, deadline))
+            return false;
     }
-    while (true) {
-        if (!FWire.ReceiveAtLeast(FReceived, 16, deadline))
-            return std::nullopt;
-        const std::size_t length = TMessage(FReceived).Length();
-        if (length == 0 || !FWire.ReceiveAtLeast(FReceived, length, deadline))
-            return std::nullopt;
-        const std::string message = FReceived.substr(0, length);
-        FReceived.erase(0, length);
+    if (!received.starts_with("OK "))
+        return false;
+    received.erase(0, end + 2);
+    bool hello = false;
+    bool called = !call;
+    // The replies are told apart by the serial they answer, in whatever order they come.
+    while (!hello || !called) {
+        if (!FWire.ReceiveAtLeast(received, 16, deadline))
+            return hello;
+        const std::size_t length = TMessage(received).Length();
+        if (length == 0 || !FWire.ReceiveAtLeast(received, length, deadline))
+            return hello;
+        const std::string message = received.substr(0, length);
+        received.erase(0, length);
         const TMessage reply(message);
-        if ((reply.Type() == MethodReturn || reply.Type() == Error) && reply.ReplySerial() == FSerial) {
-            // An error is an answer too: there is no such service, or it cannot say.
-            if (reply.Type() == Error || destination.empty())
-                return std::string();
-            return reply.BodyString();
+        if (reply.Type() != MethodReturn && reply.Type() != Error)
+            continue;
+        // An error is an answer too: there is no such service, or it cannot say.
+        if (reply.ReplySerial() == HelloSerial) {
+            hello = true;
+        } else if (reply.ReplySerial() == CallSerial && !called) {
+            called = true;
+            FReply = reply.Type() == Error ? std::string() : reply.BodyString();
         }
     }
+    return true;
 }

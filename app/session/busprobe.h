@@ -33,26 +33,34 @@ enum class TBusAnswer {
               // runs a program, or reads a nonce file)
 };
 
+// A method call without arguments.
+struct TBusCall {
+    std::string Destination;
+    std::string Path;
+    std::string Interface;
+    std::string Member;
+};
+
 class TBusProbe {
 public:
     // Tries the addresses in order, as a client does, and the handshake on the first that
-    // takes the connection; uid: the user the EXTERNAL authentication names.
-    TBusProbe(const std::string& addresses, unsigned uid, const QDeadlineTimer& deadline);
+    // takes the connection; uid: the user the EXTERNAL authentication names. The call, if
+    // any, goes with the handshake, its reply read with the reply to Hello.
+    TBusProbe(const std::string& addresses, unsigned uid, const QDeadlineTimer& deadline,
+        const std::optional<TBusCall>& call = std::nullopt);
 
     TBusAnswer Answer() const;
 
-    // Calls a method without arguments on a bus that answers, and returns the string its
-    // reply holds (empty for an error); nothing when there is no reply before the deadline.
-    std::optional<std::string> CallForString(const std::string& destination, const std::string& path,
-        const std::string& interface, const std::string& member, const QDeadlineTimer& deadline);
+    // The string the reply to the call holds (empty for an error); nothing when the bus does
+    // not answer, or when the call has no reply holding a string before the deadline.
+    const std::optional<std::string>& Reply() const;
 
 private:
-    bool Handshake(unsigned uid, const QDeadlineTimer& deadline);
+    bool Handshake(unsigned uid, const std::optional<TBusCall>& call, const QDeadlineTimer& deadline);
 
     TWire FWire;
     TBusAnswer FAnswer = TBusAnswer::Unreached;
-    std::uint32_t FSerial = 0;
-    std::string FReceived;
+    std::optional<std::string> FReply;
 };
 
 // A method call message, little-endian, without arguments.

@@ -59,11 +59,14 @@ TPeers ProbePeers(
         if (!session.Env("AT_SPI_BUS_ADDRESS").empty())
             accessibility = session.Env("AT_SPI_BUS_ADDRESS");
         if (!address.empty()) {
-            TBusProbe bus(address, CurrentUser(), deadline);
+            // Where the accessibility bus is, asked with the handshake rather than after it.
+            std::optional<TBusCall> where;
+            if (!accessibility)
+                where = TBusCall{"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"};
+            const TBusProbe bus(address, CurrentUser(), deadline, where);
             found.SessionBus = bus.Answer();
             if (!accessibility && bus.Answer() == TBusAnswer::Answers) {
-                accessibility = bus.CallForString(
-                    "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", deadline);
+                accessibility = bus.Reply();
                 // A bus that does not say where the accessibility bus is holds it back as well.
                 if (!accessibility)
                     found.AccessibilityBus = TBusAnswer::Silent;

@@ -79,6 +79,8 @@ const TPeerCase PeerCases[] = {
     {"SilentPath", Silent, TWhere::Path, "@", TBusAnswer::Silent},
     {"AuthenticationOnly", AuthOnly, TWhere::Path, "@", TBusAnswer::Silent},
     {"Garbage", Garbage, TWhere::Path, "@", TBusAnswer::Silent},
+    {"Rejecting", Rejecting, TWhere::Path, "@", TBusAnswer::Silent},
+    {"Piecemeal", Piecemeal, TWhere::Path, "@", TBusAnswer::Answers},
     {"SilentTcp", Silent, TWhere::Tcp, "@", TBusAnswer::Silent},
     {"LiveTcp", Bus, TWhere::Tcp, "@", TBusAnswer::Answers},
     {"NobodyFirst", Silent, TWhere::Path, "unix:path=/nonexistent/bus;@", TBusAnswer::Silent},
@@ -122,14 +124,49 @@ TEST_P(BusPeers, AnswerOrAreToldApart)
 
 INSTANTIATE_TEST_SUITE_P(Peers, BusPeers, testing::ValuesIn(PeerCases), CaseName<TPeerCase>);
 
-TEST(BusPeers, GiveTheAccessibilityBusAddress)
+// The call sent with the handshake, here for the accessibility bus's address as start-up
+// makes it, and its reply told apart from the reply to Hello.
+struct TCallCase {
+    const char* Name;
+    TFakeKind Kind;
+    const char* Given; // what the peer answers the call with: "" never, "!" an error
+    TBusAnswer Expected;
+    std::optional<std::string> Reply;
+};
+
+void PrintTo(const TCallCase& c, std::ostream* os)
 {
-    const TFakePeer peer(Bus, TWhere::Path, {}, "unix:path=/run/a11y");
-    TBusProbe bus("unix:path=" + peer.Path(), getuid(), QDeadlineTimer(DeadlineMs));
-    ASSERT_EQ(bus.Answer(), TBusAnswer::Answers);
-    EXPECT_EQ(bus.CallForString(
-                  "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", QDeadlineTimer(DeadlineMs)),
-        "unix:path=/run/a11y");
+    *os << c.Name;
 }
+
+const TCallCase CallCases[] = {
+    {"GiveTheAccessibilityBusAddress",
+        Bus,
+        "unix:path=/run/a11y",
+        TBusAnswer::Answers,
+        "unix:path=/run/a11y"},
+    {"AnswerWithAnError", Bus, "!", TBusAnswer::Answers, ""},
+    {"NeverSay", Bus, "", TBusAnswer::Answers, std::nullopt},
+    {"AnswerTheCallFirst", Reversed, "unix:path=/run/a11y", TBusAnswer::Answers, "unix:path=/run/a11y"},
+    {"AnswerInPieces", Piecemeal, "unix:path=/run/a11y", TBusAnswer::Answers, "unix:path=/run/a11y"},
+    {"RejectTheAuthentication", Rejecting, "unix:path=/run/a11y", TBusAnswer::Silent, std::nullopt},
+    {"AnswerTheAuthenticationOnly", AuthOnly, "unix:path=/run/a11y", TBusAnswer::Silent, std::nullopt},
+};
+
+class BusCalls : public testing::TestWithParam<TCallCase> {};
+
+TEST_P(BusCalls, AreAnsweredWithTheHandshake)
+{
+    const TCallCase& c = GetParam();
+    const TFakePeer peer(c.Kind, TWhere::Path, {}, c.Given);
+    const TBusProbe bus("unix:path=" + peer.Path(),
+        getuid(),
+        QDeadlineTimer(DeadlineMs),
+        TBusCall{"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"});
+    EXPECT_EQ(bus.Answer(), c.Expected);
+    EXPECT_EQ(bus.Reply(), c.Reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, BusCalls, testing::ValuesIn(CallCases), CaseName<TCallCase>);
 
 } // namespace

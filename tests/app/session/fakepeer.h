@@ -1,6 +1,7 @@
 // A peer for the probes to meet, on a socket of its own, answering each connection in a
 // thread of its own as it is told: not at all, with the first line of a bus only, with
-// garbage, as a bus, as an X server or as a Wayland compositor. It stops with the object.
+// garbage, as a bus (or one that rejects the authentication, answers in pieces or out of
+// order), as an X server or as a Wayland compositor. It stops with the object.
 #pragma once
 
 #include <QTemporaryDir>
@@ -25,6 +26,9 @@ enum class TFakeKind {
     AuthOnly, // answers the authentication, then nothing
     Garbage,
     Bus, // answers Hello, and GetAddress with the address it is given, if any ("!": an error)
+    Rejecting, // rejects the authentication, then answers what follows as a bus all the same
+    Piecemeal, // a bus whose every reply comes in two writes, the first with what came before
+    Reversed, // a bus that answers Hello only after the call that follows it
     X11,
     Wayland,
 };
@@ -155,18 +159,26 @@ private:
         } else if (FKind == TFakeKind::Garbage) {
             out = "garbage and more garbage\r\n";
         } else {
-            while (in.find("\r\n") == std::string::npos)
+            std::size_t end = 0;
+            while ((end = in.find("\r\n")) == std::string::npos)
                 if (!Receive(fd, in, in.size() + 1))
                     return;
-            out = "OK 0123456789abcdef0123456789abcdef\r\n";
+            // What follows the line in the same write is the client's next words, kept as a
+            // bus keeps them.
+            in.erase(0, end + 2);
+            out = FKind == TFakeKind::Rejecting ? "REJECTED EXTERNAL\r\n"
+                                                : "OK 0123456789abcdef0123456789abcdef\r\n";
         }
-        send(fd, out.data(), out.size(), MSG_NOSIGNAL);
-        if (FKind != TFakeKind::Bus)
-            return;
-        in.clear();
-        if (!Receive(fd, in, 7) || !in.starts_with("BEGIN\r\n"))
+        const bool bus = FKind == TFakeKind::Bus || FKind == TFakeKind::Rejecting
+            || FKind == TFakeKind::Piecemeal || FKind == TFakeKind::Reversed;
+        if (FKind != TFakeKind::Piecemeal) {
+            send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+            out.clear();
+        }
+        if (!bus || !Receive(fd, in, 7) || !in.starts_with("BEGIN\r\n"))
             return;
         in.erase(0, 7);
+        std::string held;
         while (Receive(fd, in, 16)) {
             const std::size_t length = (16 + Get32(in, 12) + 7) / 8 * 8 + Get32(in, 4);
             if (!Receive(fd, in, length))
@@ -181,6 +193,21 @@ private:
             // "!" for an error in answer, as for a service that is not there.
             if (message.find("GetAddress") != std::string::npos && FAddress == "!")
                 answer[1] = '\3';
+            if (FKind == TFakeKind::Reversed && message.find("Hello") != std::string::npos) {
+                held = answer;
+                continue;
+            }
+            answer += held;
+            held.clear();
+            if (FKind == TFakeKind::Piecemeal) {
+                // The first piece with the OK line, if that is still to go; the rest once the
+                // client has surely read it.
+                out += answer.substr(0, 5);
+                send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+                out.clear();
+                poll(nullptr, 0, 20);
+                answer.erase(0, 5);
+            }
             send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
     }
