@@ -201,8 +201,6 @@ TBusProbe::TBusProbe(const std::string& addresses, unsigned uid, const QDeadline
         // A client takes the first address that takes the connection, and keeps to it.
         if (FWire.Open()) {
             FAnswer = Handshake(uid, call, deadline) ? TBusAnswer::Answers : TBusAnswer::Silent;
-            if (FAnswer != TBusAnswer::Answers)
-                FReply.reset();
             return;
         }
     }
@@ -259,7 +257,7 @@ bool TBusProbe::Handshake(unsigned uid, const std::optional<TBusCall>& call, con
         // An error is an answer too: there is no such service, or it cannot say.
         if (reply.ReplySerial() == HelloSerial) {
             hello = true;
-        } else if (reply.ReplySerial() == CallSerial && !called) {
+        } else if (reply.ReplySerial() == CallSerial) {
             called = true;
             FReply = reply.Type() == Error ? std::string() : reply.BodyString();
         }

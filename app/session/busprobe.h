@@ -51,8 +51,8 @@ public:
 
     TBusAnswer Answer() const;
 
-    // The string the reply to the call holds (empty for an error); nothing when the bus does
-    // not answer, or when the call has no reply holding a string before the deadline.
+    // The string the reply to the call holds (empty for an error); nothing when no reply
+    // holding a string came before the deadline.
     const std::optional<std::string>& Reply() const;
 
 private:

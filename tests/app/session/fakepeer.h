@@ -27,7 +27,7 @@ enum class TFakeKind {
     Garbage,
     Bus, // answers Hello, and GetAddress with the address it is given, if any ("!": an error)
     Rejecting, // rejects the authentication, then answers what follows as a bus all the same
-    Piecemeal, // a bus whose every reply comes in two writes, the first with what came before
+    Piecemeal, // a bus whose every reply comes in pieces, the first with what came before
     Reversed, // a bus that answers Hello only after the call that follows it
     X11,
     Wayland,
@@ -200,13 +200,16 @@ private:
             answer += held;
             held.clear();
             if (FKind == TFakeKind::Piecemeal) {
-                // The first piece with the OK line, if that is still to go; the rest once the
-                // client has surely read it.
-                out += answer.substr(0, 5);
-                send(fd, out.data(), out.size(), MSG_NOSIGNAL);
-                out.clear();
-                poll(nullptr, 0, 20);
-                answer.erase(0, 5);
+                // Cut twice inside the fixed part and once inside the header fields, the first
+                // piece with the OK line if that is still to go, each after the client has
+                // surely read the one before.
+                for (const std::size_t piece : {5, 5, 10}) {
+                    out += answer.substr(0, piece);
+                    send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+                    out.clear();
+                    answer.erase(0, piece);
+                    poll(nullptr, 0, 20);
+                }
             }
             send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
         }
