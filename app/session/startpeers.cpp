@@ -42,40 +42,43 @@ bool Hidden(const std::optional<TBusAnswer>& answer)
     return answer == TBusAnswer::Silent || answer == TBusAnswer::Unprobed;
 }
 
+// The session bus, and the accessibility bus it names or the session names.
+TPeers ProbeBuses(const TSession& session, const QDeadlineTimer& deadline)
+{
+    TPeers found;
+    // Without an address, a client tries the bus in the runtime directory.
+    std::string address = session.Env("DBUS_SESSION_BUS_ADDRESS");
+    if (address.empty() && !session.Env("XDG_RUNTIME_DIR").empty()
+        && QFileInfo(QString::fromStdString(session.Env("XDG_RUNTIME_DIR") + "/bus")).exists())
+        address = "unix:path=" + session.Env("XDG_RUNTIME_DIR") + "/bus";
+    std::optional<std::string> accessibility;
+    if (!session.Env("AT_SPI_BUS_ADDRESS").empty())
+        accessibility = session.Env("AT_SPI_BUS_ADDRESS");
+    if (!address.empty()) {
+        // Where the accessibility bus is, asked with the handshake rather than after it.
+        std::optional<TBusCall> where;
+        if (!accessibility)
+            where = TBusCall{"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"};
+        const TBusProbe bus(address, CurrentUser(), deadline, where);
+        found.SessionBus = bus.Answer();
+        if (!accessibility && bus.Answer() == TBusAnswer::Answers) {
+            accessibility = bus.Reply();
+            // A bus that does not say where the accessibility bus is holds it back as well.
+            if (!accessibility)
+                found.AccessibilityBus = TBusAnswer::Silent;
+        }
+    }
+    if (accessibility && !accessibility->empty())
+        found.AccessibilityBus = TBusProbe(*accessibility, CurrentUser(), deadline).Answer();
+    return found;
+}
+
 } // namespace
 
 TPeers ProbePeers(
     const TSession& session, const TQtOptions& options, int deadlineMs, std::vector<TWire>& held)
 {
     const QDeadlineTimer deadline(deadlineMs);
-    auto buses = Start([&session, &deadline] {
-        TPeers found;
-        // Without an address, a client tries the bus in the runtime directory.
-        std::string address = session.Env("DBUS_SESSION_BUS_ADDRESS");
-        if (address.empty() && !session.Env("XDG_RUNTIME_DIR").empty()
-            && QFileInfo(QString::fromStdString(session.Env("XDG_RUNTIME_DIR") + "/bus")).exists())
-            address = "unix:path=" + session.Env("XDG_RUNTIME_DIR") + "/bus";
-        std::optional<std::string> accessibility;
-        if (!session.Env("AT_SPI_BUS_ADDRESS").empty())
-            accessibility = session.Env("AT_SPI_BUS_ADDRESS");
-        if (!address.empty()) {
-            // Where the accessibility bus is, asked with the handshake rather than after it.
-            std::optional<TBusCall> where;
-            if (!accessibility)
-                where = TBusCall{"org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress"};
-            const TBusProbe bus(address, CurrentUser(), deadline, where);
-            found.SessionBus = bus.Answer();
-            if (!accessibility && bus.Answer() == TBusAnswer::Answers) {
-                accessibility = bus.Reply();
-                // A bus that does not say where the accessibility bus is holds it back as well.
-                if (!accessibility)
-                    found.AccessibilityBus = TBusAnswer::Silent;
-            }
-        }
-        if (accessibility && !accessibility->empty())
-            found.AccessibilityBus = TBusProbe(*accessibility, CurrentUser(), deadline).Answer();
-        return found;
-    });
     std::optional<std::future<TDisplayProbe>> x11;
     if (options.Tries("xcb")) {
         x11 = Start([display = X11Display(session, options), &session, &deadline] {
@@ -94,7 +97,9 @@ TPeers ProbePeers(
             = Start([socket = WaylandSocket(session.Env("WAYLAND_DISPLAY"), session.Env("XDG_RUNTIME_DIR")),
                         &deadline] { return ProbeWayland(socket, deadline); });
     }
-    TPeers peers = buses.get();
+    // The buses take longest: probed on this thread while the displays are on theirs, so
+    // that start-up waits for no thread to start and end but the displays'.
+    TPeers peers = ProbeBuses(session, deadline);
     for (auto [display, answer] : {std::pair{&x11, &peers.X11}, std::pair{&wayland, &peers.Wayland}}) {
         if (!*display)
             continue;
