@@ -5,7 +5,7 @@ source "$(dirname "$0")/lib.sh"
 
 # The sanitizers' own checks open descriptors (UndefinedBehaviorSanitizer reads an object
 # through a pipe to check its type): with none left they report sound code.
-if ldd "$QUINDLE" | grep -q libasan; then
+if ldd "$QUINDLE" | grep libasan >/dev/null; then
     echo "SKIP: a sanitized build cannot run without free descriptors"
     exit 77
 fi

@@ -17,6 +17,8 @@
 # The helpers set variables for the scripts that source this file.
 # shellcheck disable=SC2034
 set -euo pipefail
+# Under pipefail a pipe into `grep -q` fails when grep stops reading before the writer is
+# done (SIGPIPE): the helpers read the whole output, `grep ... >/dev/null`.
 
 E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/quindle-e2e.XXXXXX")
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -231,7 +233,7 @@ e2e_centred() {
 
 # e2e_on_top WID: whether WID is the topmost window the window manager manages.
 e2e_on_top() {
-    xprop -root _NET_CLIENT_LIST_STACKING | grep -qi "$(printf '0x%x' "$1")\$"
+    xprop -root _NET_CLIENT_LIST_STACKING | grep -i "$(printf '0x%x' "$1")\$" >/dev/null
 }
 
 # e2e_active_window: the id of the window the window manager has made active.

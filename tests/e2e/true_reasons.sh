@@ -37,7 +37,7 @@ ends "EGL without a device" 1 "DRM" "$q" -platform eglfs
 ends "no screen" 1 "no screen to show the window on" QT_QPA_PLATFORM=linuxfb QT_QPA_FB_DISABLE_INPUT=1 "$q" -platform linuxfb:fb=/dev/null
 # The sanitizers cannot start at all with so little: they reserve their own memory and open
 # descriptors of their own before the program runs.
-if ! ldd "$QUINDLE" | grep -q libasan; then
+if ! ldd "$QUINDLE" | grep libasan >/dev/null; then
     ends "few descriptors" 1 "open files are allowed (ulimit -n)" "ulimit -n 5; $q"
     ends "little memory" 1 "of memory are allowed (ulimit -v)" "ulimit -v 95000; $q"
 

@@ -57,7 +57,7 @@ if [ "$mode" = --xwayland ]; then
     sleep 1.2
     maps_before=$(grep -c MapNotify "$E2E_TMP/maps.log")
 else
-    weston-debug scene-graph | grep -q "role xdg_toplevel, PID $GAME_PID," || e2e_fail "the program did not run on Wayland"
+    weston-debug scene-graph | grep "role xdg_toplevel, PID $GAME_PID," >/dev/null || e2e_fail "the program did not run on Wayland"
     [ "$(wc -l <"$GAME_LOG")" -le 1 ] || e2e_fail "the program wrote more than one line: $(cat "$GAME_LOG")"
 fi
 

@@ -27,7 +27,7 @@ e2e_start_weston
 e2e_start_a11y
 e2e_start_game
 e2e_atspi "$GAME_PID" wait
-weston-debug scene-graph | grep -q "role xdg_toplevel, PID $GAME_PID," || e2e_fail "the program did not run on Wayland"
+weston-debug scene-graph | grep "role xdg_toplevel, PID $GAME_PID," >/dev/null || e2e_fail "the program did not run on Wayland"
 
 e2e_atspi "$GAME_PID" press Start
 e2e_wait_until 10 sh -c "[ \"\$(\"$E2E_PYTHON\" '$E2E_DIR/atspi.py' $GAME_PID board)\" != '1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 0' ]" \

@@ -37,7 +37,7 @@ e2e_expect "size" "${WIN_W}x$WIN_H" 309x534
 e2e_expect "title" "$(xdotool getwindowname "$wid")" Quindle
 e2e_wait_until 5 sh -c "xprop -id $wid _NET_FRAME_EXTENTS | grep -q '= 0, 0, 0, 0'" \
     || e2e_fail "the window manager frames the window: $(xprop -id "$wid" _NET_FRAME_EXTENTS)"
-xprop -id "$wid" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || e2e_fail "the window is not kept above others"
+xprop -id "$wid" _NET_WM_STATE | grep _NET_WM_STATE_ABOVE >/dev/null || e2e_fail "the window is not kept above others"
 
 # Another window, activated, stays below.
 e2e_window_in_front 400 300
@@ -121,7 +121,7 @@ done
 for action in MAXIMIZE_HORZ MAXIMIZE_VERT RESIZE; do
     ! grep -q "_NET_WM_ACTION_$action\b" <<<"$actions" || e2e_fail "the win box offers $action: $actions"
 done
-xprop -id "$box" _NET_FRAME_EXTENTS | grep -qv '= 0, 0, 0, 0' || e2e_fail "the win box has no frame"
+xprop -id "$box" _NET_FRAME_EXTENTS | grep -v '= 0, 0, 0, 0' >/dev/null || e2e_fail "the win box has no frame"
 xdotool windowactivate --sync "$box" key Return
 e2e_wait_until 5 sh -c "! xdotool search --onlyvisible --pid $GAME_PID | grep -qx $box" \
     || e2e_fail "Enter did not close the win box"

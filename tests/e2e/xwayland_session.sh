@@ -11,7 +11,7 @@ x11=$DISPLAY wayland=$WAYLAND_DISPLAY
 
 # on_wayland PID: whether process PID shows a window on Wayland.
 on_wayland() {
-    weston-debug scene-graph | grep -q "role xdg_toplevel, PID $1,"
+    weston-debug scene-graph | grep "role xdg_toplevel, PID $1," >/dev/null
 }
 
 # natively / through_xwayland [OTHER [PROGRAM...]]: becomes PROGRAM (default $QUINDLE) on
