@@ -5,8 +5,7 @@
 
 void ServeAccessible()
 {
-    // Qt keeps each factory once, and asks the last installed first: a plain widget that takes
-    // clicks is a control, not a board.
+    // Qt keeps each factory once.
     QAccessible::installFactory(&TBoardAccessible::Factory);
     QAccessible::installFactory(&TClickAccessible::Factory);
 }

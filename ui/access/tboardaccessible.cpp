@@ -3,6 +3,7 @@
 #include "ui/access/serveaccessible.h"
 #include "ui/access/tgapaccessible.h"
 #include "ui/controls/boardplaces.h"
+#include "ui/controls/tjvpanel.h"
 #include "ui/controls/tpanel.h"
 
 #include <QWidget>
@@ -81,9 +82,8 @@ void TBoardAccessible::TileMoved(QWidget* tile)
 
 QAccessibleInterface* TBoardAccessible::Factory(const QString&, QObject* object)
 {
-    if (object->metaObject() != &QWidget::staticMetaObject)
-        return nullptr;
-    return new TBoardAccessible(static_cast<QWidget*>(object));
+    auto* area = qobject_cast<TJvPanel*>(object);
+    return area != nullptr ? new TBoardAccessible(area) : nullptr;
 }
 
 QList<QAccessibleInterface*> TBoardAccessible::Cells() const

@@ -8,8 +8,7 @@ class TGapAccessible;
 
 // What a screen reader sees of the tiles' area: the fifteen tiles and the gap, in the order
 // of the board's cells, row by row, as the puzzle's positions hold them (a tile is known by
-// its Tag). The area is a plain widget, named before its tiles come: any plain widget gets
-// this interface, and reads as Qt's own while it holds no tiles.
+// its Tag). The area is named before its tiles come, and reads as Qt's own widget until then.
 class TBoardAccessible : public QAccessibleWidget {
 public:
     explicit TBoardAccessible(QWidget* area);
@@ -28,7 +27,7 @@ public:
     // Tells screen readers that tile has moved, and so has the gap.
     static void TileMoved(QWidget* tile);
 
-    // Serves plain widgets.
+    // Serves the tiles' container.
     static QAccessibleInterface* Factory(const QString& className, QObject* object);
 
 private:

@@ -5,6 +5,7 @@
 #include "ui/access/serveaccessible.h"
 #include "ui/access/tboardaccessible.h"
 #include "ui/controls/boardplaces.h"
+#include "ui/controls/tjvpanel.h"
 #include "ui/controls/tpanel.h"
 
 #include <QAccessible>
@@ -41,7 +42,7 @@ private:
     }
     QAccessibleInterface* gap() const;
 
-    std::unique_ptr<QWidget> FArea;
+    std::unique_ptr<TJvPanel> FArea;
     // What the area's interface was when it was named, before its tiles came.
     QAccessibleInterface* FNamed = nullptr;
     QList<TPanel*> FTiles;
@@ -55,7 +56,7 @@ void TBoardAccessibleTest::initTestCase()
 void TBoardAccessibleTest::init()
 {
     puzzle::ResetBoard();
-    FArea = std::make_unique<QWidget>();
+    FArea = std::make_unique<TJvPanel>();
     FArea->resize(289, 265);
     // Named first, as the form names it.
     FArea->setAccessibleName(QStringLiteral("Tiles"));
@@ -160,12 +161,13 @@ void TBoardAccessibleTest::areaKeepsTheInterfaceItWasNamedWith()
     QCOMPARE(board->childCount(), 16);
 }
 
-// A plain widget that holds no tiles has no gap among its children.
+// A plain widget, such as those inside the message box, is no board: no gap among its children.
 void TBoardAccessibleTest::plainWidgetReadsAsQtsOwn()
 {
     QWidget box;
     auto* label = new QLabel(QStringLiteral("A label"), &box);
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(dynamic_cast<TBoardAccessible*>(accessible) == nullptr);
     QCOMPARE(accessible->childCount(), 1);
     QCOMPARE(accessible->child(0)->object(), label);
     QCOMPARE(accessible->indexOfChild(accessible->child(0)), 0);

@@ -1,0 +1,6 @@
+#include "ui/controls/tjvpanel.h"
+
+TJvPanel::TJvPanel(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QWidget>
+
+// The container the tiles stand in: it draws nothing of its own, no bevel and no background,
+// so the tiles stand on whatever is behind it. A class of its own, so that the board's
+// accessibility is known by it.
+class TJvPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TJvPanel(QWidget* parent = nullptr);
+};
