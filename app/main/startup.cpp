@@ -100,6 +100,9 @@ int RunApplication(int argc, char* argv[], const QString& title)
         if (shown) {
             QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
             form1.show();
+            // Qt has read them as the window was made.
+            for (const std::string& name : plan.StartOnly)
+                qunsetenv(name.c_str());
         }
         status = TApplication::exec();
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -134,10 +135,14 @@ TDisplayProbe ProbeWayland(const std::string& socket, const QDeadlineTimer& dead
     if (!probe.Wire.Open())
         return probe;
     probe.Answer = TPeerAnswer::Silent;
-    // wl_display (object 1) sync, opcode 0, twelve bytes, asking for callback object 2.
+    // wl_display (object 1) get_registry, opcode 1, then sync, opcode 0, twelve bytes each,
+    // each naming the object it makes: the globals are announced before the sync is done.
     constexpr std::uint32_t Display = 1;
-    constexpr std::uint32_t Callback = 2;
-    if (!probe.Wire.Send(Native(Display) + Native(12U << 16) + Native(Callback), deadline))
+    constexpr std::uint32_t Registry = 2;
+    constexpr std::uint32_t Callback = 3;
+    if (!probe.Wire.Send(Native(Display) + Native(12U << 16 | 1) + Native(Registry) + Native(Display)
+                + Native(12U << 16) + Native(Callback),
+            deadline))
         return probe;
     // The callback's done event, or the display's error or delete_id before it.
     std::string events;
@@ -149,8 +154,17 @@ TDisplayProbe ProbeWayland(const std::string& socket, const QDeadlineTimer& dead
             probe.Answer = TPeerAnswer::Answers;
             return probe;
         }
-        if (size < 8)
+        if (size < 8 || !probe.Wire.ReceiveAtLeast(events, at + size, deadline))
             return probe;
+        // wl_registry.global, opcode 0: the global's number, its interface's name as a
+        // length with its closing zero and the padded bytes, and its version.
+        const std::uint16_t opcode = Native32(events, at + 4) & 0xffff;
+        if (object == Registry && opcode == 0 && size >= 16) {
+            const std::size_t length = Native32(events, at + 12);
+            if (length >= 1 && length <= size - 16)
+                probe.DrawsFrames = probe.DrawsFrames
+                    || std::string_view(events).substr(at + 16, length - 1) == "zxdg_decoration_manager_v1";
+        }
         at += size;
     }
     return probe;

@@ -36,6 +36,8 @@ std::string X11Cookie(const std::string& authority, const std::string& hostname,
 struct TDisplayProbe {
     TPeerAnswer Answer = TPeerAnswer::Unreached;
     TWire Wire;
+    // A Wayland compositor that offers to draw windows' frames itself (xdg-decoration).
+    bool DrawsFrames = false;
 };
 
 // Sends the X connection set-up, with cookie when there is one, and waits for the reply.
@@ -45,5 +47,6 @@ TDisplayProbe ProbeX11(const std::string& display, const std::string& cookie, co
 // when unset) in the runtime directory.
 std::string WaylandSocket(const std::string& waylandDisplay, const std::string& runtimeDir);
 
-// Makes a round trip (wl_display.sync) with the compositor at the socket.
+// Makes a round trip (wl_display.sync) with the compositor at the socket, and reads the
+// globals it announces before the round trip's end.
 TDisplayProbe ProbeWayland(const std::string& socket, const QDeadlineTimer& deadline);

@@ -105,6 +105,7 @@ TPeers ProbePeers(
             continue;
         TDisplayProbe probe = (*display)->get();
         *answer = probe.Answer;
+        peers.WaylandDrawsFrames = peers.WaylandDrawsFrames || probe.DrawsFrames;
         held.push_back(std::move(probe.Wire));
     }
     return peers;
@@ -139,6 +140,15 @@ TStartPlan PlanStart(const TPeers& peers, const TSession& session, const TQtOpti
         for (const std::string& platform : left)
             plan.Platform += (plan.Platform.empty() ? "" : ";") + platform;
         plan.Lines.push_back(silent + verb + ", so it runs on " + plan.Platform);
+    }
+    // Qt 6.4 starts the whole GPU stack only to learn whether it may draw a window's frame
+    // itself, though this window is drawn in memory. Where the compositor draws frames, Qt
+    // asks it to, and draws none of its own: told so, it never starts the GPU stack. Only
+    // for Qt's start: a browser the game opens is to find the desktop as it was.
+    constexpr const char* OwnFrames = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+    if (peers.Wayland == TPeerAnswer::Answers && peers.WaylandDrawsFrames && session.Env(OwnFrames).empty()) {
+        plan.Environment.emplace_back(OwnFrames, "1");
+        plan.StartOnly.emplace_back(OwnFrames);
     }
     std::vector<std::string> buses;
     if (Hidden(peers.SessionBus)) {

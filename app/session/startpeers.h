@@ -20,6 +20,7 @@ struct TPeers {
     std::optional<TBusAnswer> AccessibilityBus;
     std::optional<TPeerAnswer> X11;
     std::optional<TPeerAnswer> Wayland;
+    bool WaylandDrawsFrames = false; // the compositor offers to draw windows' frames
 };
 
 // The session bus (the addresses of DBUS_SESSION_BUS_ADDRESS, or the bus in the runtime
@@ -33,6 +34,7 @@ TPeers ProbePeers(
 struct TStartPlan {
     std::vector<std::string> Lines; // to say, one a peer hidden
     std::vector<std::pair<std::string, std::string>> Environment; // to set for Qt
+    std::vector<std::string> StartOnly; // of those, to unset once the window is shown
     std::string Platform; // the platforms Qt is then to try; empty: those it would
     bool End = false; // no display is left: the first line says why
 };

@@ -101,6 +101,23 @@ TEST(DisplayPeers, AnswerOrAreToldApart)
         ProbeWayland("/nonexistent/wayland-0", QDeadlineTimer(DeadlineMs)).Answer, TPeerAnswer::Unreached);
 }
 
+// Whether the compositor offers to draw frames, from the globals it announces.
+TEST(WaylandPeers, TellWhetherTheyDrawFrames)
+{
+    for (const auto& [globals, expected] : {std::pair{"wl_compositor xdg_wm_base", false},
+             std::pair{"wl_compositor zxdg_decoration_manager_v1 xdg_wm_base", true},
+             std::pair{"xdg_wm_base zxdg_decoration_manager_v1", true},
+             std::pair{"zxdg_decoration_manager_v10", false},
+             std::pair{"zxdg_decoration_manager", false},
+             std::pair{"", false}}) {
+        SCOPED_TRACE(globals);
+        const TFakePeer wayland(TFakeKind::Wayland, TFakePeer::TWhere::Path, {}, globals);
+        const TDisplayProbe probe = ProbeWayland(wayland.Path(), QDeadlineTimer(DeadlineMs));
+        EXPECT_EQ(probe.Answer, TPeerAnswer::Answers);
+        EXPECT_EQ(probe.DrawsFrames, expected);
+    }
+}
+
 TEST(WaylandSockets, AreInTheRuntimeDirectoryUnlessAPath)
 {
     EXPECT_EQ(WaylandSocket("", "/run/user/1"), "/run/user/1/wayland-0");

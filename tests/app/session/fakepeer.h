@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -30,7 +31,7 @@ enum class TFakeKind {
     Piecemeal, // a bus whose every reply comes in pieces, the first with what came before
     Reversed, // a bus that answers Hello only after the call that follows it
     X11,
-    Wayland,
+    Wayland, // announces the globals named in the address, apart by spaces, then ends the round trip
 };
 
 class TFakePeer {
@@ -151,9 +152,22 @@ private:
         if (FKind == TFakeKind::X11) {
             out = std::string(8, '\0');
         } else if (FKind == TFakeKind::Wayland) {
-            if (!Receive(fd, in, 12))
+            // get_registry, then sync, each naming its new object.
+            if (!Receive(fd, in, 24))
                 return;
-            Put32(out, Get32(in, 8));
+            std::istringstream globals(FAddress);
+            std::uint32_t number = 0;
+            for (std::string name; globals >> name;) {
+                std::string global;
+                Put32(global, ++number);
+                Put32(global, static_cast<std::uint32_t>(name.size() + 1));
+                global.append(name).resize((global.size() + 1 + 3) / 4 * 4, '\0');
+                Put32(global, 1);
+                Put32(out, Get32(in, 8));
+                Put32(out, static_cast<std::uint32_t>(global.size() + 8) << 16);
+                out += global;
+            }
+            Put32(out, Get32(in, 20));
             Put32(out, 12U << 16);
             Put32(out, 1);
         } else if (FKind == TFakeKind::Garbage) {

@@ -151,7 +151,7 @@ TEST(StartPeers, AreProbedAsQtWouldMeetThem)
 {
     const TFakePeer accessibility(TFakeKind::Silent, TFakePeer::TWhere::Path);
     const TFakePeer bus(TFakeKind::Bus, TFakePeer::TWhere::Path, {}, "unix:path=" + accessibility.Path());
-    const TFakePeer wayland(TFakeKind::Wayland, TFakePeer::TWhere::Path);
+    const TFakePeer wayland(TFakeKind::Wayland, TFakePeer::TWhere::Path, {}, "zxdg_decoration_manager_v1");
     const std::string busAddress = "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus.Path();
     const std::string waylandDisplay = "WAYLAND_DISPLAY=" + wayland.Path();
     const char* argv[] = {"quindle"};
@@ -164,7 +164,33 @@ TEST(StartPeers, AreProbedAsQtWouldMeetThem)
     EXPECT_EQ(peers.SessionBus, TBusAnswer::Answers);
     EXPECT_EQ(peers.AccessibilityBus, TBusAnswer::Silent);
     EXPECT_EQ(peers.Wayland, TPeerAnswer::Answers);
+    EXPECT_TRUE(peers.WaylandDrawsFrames);
     EXPECT_EQ(peers.X11, std::nullopt) << "Qt does not try X11";
+}
+
+// Where the compositor draws frames, Qt is told to draw none, for its start only; a choice
+// of the player's own stands.
+TEST(StartPeers, LeaveFramesToACompositorThatDrawsThem)
+{
+    const char* argv[] = {"quindle"};
+    const char* unset[] = {"WAYLAND_DISPLAY=w-1", nullptr};
+    const char* chosen[] = {"WAYLAND_DISPLAY=w-1", "QT_WAYLAND_DISABLE_WINDOWDECORATION=0", nullptr};
+    const TQtOptions options({}, "wayland");
+    TPeers peers{std::nullopt, std::nullopt, std::nullopt, Answers, true};
+
+    TStartPlan plan = PlanStart(peers, TSession(1, argv, unset), options);
+    using TVariables = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(plan.Environment, (TVariables{{"QT_WAYLAND_DISABLE_WINDOWDECORATION", "1"}}));
+    EXPECT_EQ(plan.StartOnly, std::vector<std::string>{"QT_WAYLAND_DISABLE_WINDOWDECORATION"});
+    EXPECT_EQ(plan.Lines, std::vector<std::string>());
+
+    EXPECT_EQ(PlanStart(peers, TSession(1, argv, chosen), options).Environment, TVariables());
+    peers.WaylandDrawsFrames = false;
+    EXPECT_EQ(PlanStart(peers, TSession(1, argv, unset), options).Environment, TVariables());
+    peers = {std::nullopt, std::nullopt, Answers, Silent, true};
+    EXPECT_EQ(
+        PlanStart(peers, TSession(1, argv, unset), TQtOptions({}, "wayland;xcb")).Environment, TVariables())
+        << "not on X11";
 }
 
 TEST(StartPeers, HoldTheAccessibilityBusBackWhenTheSessionBusDoesNotSayWhereItIs)

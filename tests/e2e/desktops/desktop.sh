@@ -42,6 +42,13 @@ else
     desk_say "window shown at $SHOT_X, $SHOT_Y, drawn at scale $SHOT_SCALE"
     # On Wayland the window is as large as the output's scale makes it.
     e2e_expect "the scale the window is shown at" "$SHOT_SCALE" "$scale"
+    # The window is drawn in memory: where the compositor draws the frames (sway and KWin),
+    # the game starts no GPU stack. mutter leaves frames to Qt, which needs it to draw them.
+    gpu=$(grep -cE 'libEGL_mesa|_dri\.so|libLLVM' "/proc/$GAME_PID/maps" || true)
+    desk_say "GPU stack mapped: $gpu pieces; $(grep VmHWM "/proc/$GAME_PID/status" | tr -s '\t ' ' ')"
+    if [ "$compositor" != mutter ]; then
+        e2e_expect "pieces of the GPU stack mapped" "$gpu" 0
+    fi
 fi
 
 # other_shown: whether the screen shows the other window.
