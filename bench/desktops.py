@@ -1,11 +1,13 @@
 """The desktops the benchmark measures in besides bench/run's X server: a second X server for
-the hand-over, a session bus of its own with the accessibility bus and registry on it, and a
-headless weston with its timeline stream. Each daemon leads a session of its own; stopping
+the hand-over, a session bus of its own with the accessibility bus and registry on it, a
+headless weston with its timeline stream, and a headless sway with its IPC. Each daemon leads a session of its own; stopping
 it ends every process left in that session, and every wait on it has a deadline."""
 
 import json
 import os
 import signal
+import socket
+import struct
 import subprocess
 import time
 from pathlib import Path
@@ -208,3 +210,58 @@ class Weston:
                 seconds, nanoseconds = point["T"]
                 found.append((seconds + nanoseconds / 1e9, point["ws"], self.surfaces.get(point["ws"], "")))
         return found
+
+
+class Sway:
+    """A headless sway, which draws windows' frames itself, and the moments at which it maps
+    the windows of a process, as its IPC tells its subscribers. sway refuses to run as root:
+    run by root, it runs as an ordinary user of a user namespace of its own, whose files the
+    rest of the machine sees as root's."""
+
+    def __init__(self, daemons, env):
+        found = daemons.tmp / "sway.env"
+        config = daemons.tmp / "sway.conf"
+        config.write_text("output HEADLESS-1 resolution 1280x1024 position 0 0\n"
+                          "xwayland disable\n"
+                          f"exec sh -c 'echo \"$WAYLAND_DISPLAY $SWAYSOCK\" >{found}.part && mv {found}.part {found}'\n")
+        command = ["sway", "-c", str(config)]
+        if os.geteuid() == 0:
+            command = ["unshare", "--user", "--map-user=1000", "--map-group=1000", "--"] + command
+        own = dict(env, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman",
+                   WLR_HEADLESS_OUTPUTS="1")
+        own.pop("DISPLAY", None)
+        daemons.start("sway", command, own)
+        wait_until(20, lambda: found.exists() and found.read_text().count(" ") == 1, "sway did not start")
+        self.socket, self.ipc = found.read_text().split()
+        self.env = dict(env, WAYLAND_DISPLAY=self.socket)
+
+    def watch_windows(self):
+        """A connection subscribed to window events, with a read deadline."""
+        connection = socket.socket(socket.AF_UNIX)
+        connection.settimeout(5)
+        connection.connect(self.ipc)
+        payload = json.dumps(["window"]).encode()
+        connection.sendall(b"i3-ipc" + struct.pack("=II", len(payload), 2) + payload)
+        self.message(connection)
+        return connection
+
+    @staticmethod
+    def message(connection):
+        def exactly(size):
+            data = b""
+            while len(data) < size:
+                chunk = connection.recv(size - len(data))
+                if not chunk:
+                    raise DesktopError("sway closed its IPC connection")
+                data += chunk
+            return data
+        size, _ = struct.unpack("=II", exactly(14)[6:])
+        return json.loads(exactly(size))
+
+    def mapped(self, connection, pid, deadline):
+        """Waits for sway to map a window of process pid; returns the moment it told of it."""
+        while time.monotonic() < deadline:
+            event = self.message(connection)
+            if event.get("change") == "new" and event.get("container", {}).get("pid") == pid:
+                return time.monotonic()
+        raise DesktopError(f"sway mapped no window of {pid} in time")

@@ -2,7 +2,8 @@
 """Runs the probe over the game, the plain window drawing what the game draws, the bare
 reference window and any other sliding puzzle that is installed, interleaved, and prints the
 figures: on X11 without a session bus, on X11 with a session bus, the accessibility registry
-and accessibility on (as on a GNOME desktop), on a headless weston, and the second start.
+and accessibility on (as on a GNOME desktop), on a headless weston and a headless sway, and
+the second start.
 Called by bench/run with DISPLAY set to an X server of its own."""
 
 import argparse
@@ -121,6 +122,31 @@ def probe_wayland(weston, program):
                 process.wait()
 
 
+def probe_sway(sway, program):
+    """exec to sway's mapping the program's first window, which it does as the window's
+    first frame comes; VmHWM half a second later."""
+    with sway.watch_windows() as connection, tempfile.TemporaryFile() as errors:
+        start = time.monotonic()
+        process = subprocess.Popen(program.command, env=program.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=errors)
+        try:
+            try:
+                mapped = sway.mapped(connection, process.pid, start + 20)
+            except (OSError, desktops.DesktopError) as error:
+                errors.seek(0)
+                raise ProbeError(f"{program.name}: {error}; "
+                                 f"{errors.read().decode(errors='replace')[-2000:]}") from error
+            time.sleep(0.5)
+            return {"frame_ms": (mapped - start) * 1000, "hwm_kib": status_kib(process.pid, "VmHWM")}
+        finally:
+            process.terminate()
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
 def library_closure(binary):
     """Count and bytes of the shared libraries the dynamic linker loads for the binary."""
     out = subprocess.run(["ldd", binary], capture_output=True, text=True).stdout
@@ -178,7 +204,7 @@ def main():
     parser.add_argument("--warmup", type=int, default=3)
     parser.add_argument("--idle", type=float, default=5.0)
     parser.add_argument("--clicks", type=int, default=1000)
-    parser.add_argument("--no-wayland", action="store_true", help="leave out the headless weston")
+    parser.add_argument("--no-wayland", action="store_true", help="leave out the headless weston and sway")
     args = parser.parse_args()
 
     # Ended by bench/run or by hand, it still stops what it started.
@@ -206,13 +232,17 @@ def run(args, daemons):
     gnome = [Program(p.name, p.command, env=accessible) for p in (game, plain, reference)]
 
     wayland = []
+    framed = []
     weston = None
     if not args.no_wayland:
         weston = desktops.Weston(daemons, BASE_ENV)
         on_weston = {"WAYLAND_DISPLAY": weston.socket, "QT_QPA_PLATFORM": "wayland",
                      "XDG_SESSION_TYPE": "wayland"}
         wayland = [Program(p.name, p.command, env=on_weston) for p in (game, plain)]
-        for program in wayland:
+        sway = desktops.Sway(daemons, BASE_ENV)
+        on_sway = {"WAYLAND_DISPLAY": sway.socket, "QT_QPA_PLATFORM": "wayland", "XDG_SESSION_TYPE": "wayland"}
+        framed = [Program(p.name, p.command, env=on_sway) for p in (game, plain)]
+        for program in wayland + framed:
             program.env.pop("DISPLAY", None)
 
     # The hand-over on an X server of its own, so the running copy is seen by no other run.
@@ -235,6 +265,11 @@ def run(args, daemons):
                     program.add(key, value)
         for program in wayland:
             figures = probe_wayland(weston, program)
+            if keep:
+                for key, value in figures.items():
+                    program.add(key, value)
+        for program in framed:
+            figures = probe_sway(sway, program)
             if keep:
                 for key, value in figures.items():
                     program.add(key, value)
@@ -323,7 +358,10 @@ def run(args, daemons):
                 ("X11, session bus, AT-SPI registry, accessibility on", gnome, "≤ 1.00 × plain",
                  "≤ 1.01 × plain")]
     if wayland:
-        settings.append(("native Wayland, headless weston", wayland, "≤ 0.6 × plain", "≤ 35 MiB"))
+        settings.append(("native Wayland, headless weston (frames left to Qt)", wayland, "≤ 0.6 × plain",
+                         "≤ 35 MiB"))
+        settings.append(("native Wayland, headless sway (it draws frames)", framed, "≤ 0.6 × plain",
+                         "≤ 35 MiB"))
     table = [["setting", "program", "first frame, ms", "× plain (rounds' IQR)", "× bare Qt", "target",
               "CPU to first frame, ms", "× plain (rounds' IQR)", "× bare Qt",
               "VmHWM, MiB", "× plain (rounds' IQR)", "× bare Qt", "target"]]
@@ -343,7 +381,7 @@ def run(args, daemons):
                 if target is not None:
                     cells.append(target if mine else "")
             table.append(cells)
-    print("First frame, the CPU time it took (on weston not measured) and peak memory in each "
+    print("First frame, the CPU time it took (on Wayland not measured) and peak memory in each "
           "setting, medians (min–max):")
     print()
     print_table(table)
@@ -369,7 +407,8 @@ def run(args, daemons):
           "their Start button). Ratios: medians over medians, in brackets the quartiles of the "
           "ratios of the same round. First frame on X11: exec to the moment every pixel of the "
           "window has been drawn (X Damage); on weston: exec to weston's taking the window's first "
-          "commit with damage (its timeline). VmHWM once the window was still for 300 ms.")
+          "commit with damage (its timeline); on sway: exec to sway's mapping the window (its IPC's "
+          "window event). VmHWM once the window was still for 300 ms; on sway 0.5 s after the map.")
     print(f"Load average at the end (other work on the machine inflates times): "
           f"{' '.join(f'{x:.1f}' for x in os.getloadavg())}; {os.cpu_count()} CPUs.")
     for failure in failures:
