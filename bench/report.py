@@ -7,6 +7,7 @@ the second start.
 Called by bench/run with DISPLAY set to an X server of its own."""
 
 import argparse
+import contextlib
 import os
 import shutil
 import signal
@@ -88,15 +89,30 @@ def status_kib(pid, key):
     raise ProbeError(f"no {key} for {pid}")
 
 
+@contextlib.contextmanager
+def running(program, errors):
+    """The program started, its output dropped and its errors written to errors; ended on
+    leaving, killed if it will not end."""
+    process = subprocess.Popen(program.command, env=program.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=errors)
+    try:
+        yield process
+    finally:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def probe_wayland(weston, program):
     """exec to weston's taking the first commit with damage of the program's first top-level
     window, that is its first complete frame; VmHWM once the window had no commit for 300 ms."""
     weston.commits()
     with tempfile.TemporaryFile() as errors:
         start = time.monotonic()
-        process = subprocess.Popen(program.command, env=program.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=errors)
-        try:
+        with running(program, errors) as process:
             surface = frame = last = None
             deadline = start + 20
             while time.monotonic() < deadline:
@@ -113,13 +129,6 @@ def probe_wayland(weston, program):
             errors.seek(0)
             raise ProbeError(f"{program.name}: no settled window on weston within 20 s; "
                              f"{errors.read().decode(errors='replace')[-2000:]}")
-        finally:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
 
 
 def probe_sway(sway, program):
@@ -127,9 +136,7 @@ def probe_sway(sway, program):
     first frame comes; VmHWM half a second later."""
     with sway.watch_windows() as connection, tempfile.TemporaryFile() as errors:
         start = time.monotonic()
-        process = subprocess.Popen(program.command, env=program.env, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=errors)
-        try:
+        with running(program, errors) as process:
             try:
                 mapped = sway.mapped(connection, process.pid, start + 20)
             except (OSError, desktops.DesktopError) as error:
@@ -138,13 +145,6 @@ def probe_sway(sway, program):
                                  f"{errors.read().decode(errors='replace')[-2000:]}") from error
             time.sleep(0.5)
             return {"frame_ms": (mapped - start) * 1000, "hwm_kib": status_kib(process.pid, "VmHWM")}
-        finally:
-            process.terminate()
-            try:
-                process.wait(5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
 
 
 def library_closure(binary):
