@@ -100,7 +100,7 @@ int RunApplication(int argc, char* argv[], const QString& title)
         if (shown) {
             QGuiApplication::setWindowIcon(QIcon(PngPicture(QStringLiteral(":/pictures/quindle.png"))));
             form1.show();
-            // Qt has read them as the window was made.
+            // Qt has read them by now: it settles such things as it makes the first window.
             for (const std::string& name : plan.StartOnly)
                 qunsetenv(name.c_str());
         }

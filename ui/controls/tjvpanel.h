@@ -3,8 +3,8 @@
 #include <QWidget>
 
 // The container the tiles stand in: it draws nothing of its own, no bevel and no background,
-// so the tiles stand on whatever is behind it. A class of its own, so that the board's
-// accessibility is known by it.
+// so the tiles stand on whatever is behind it. A class of its own, by which the board's
+// accessibility knows it.
 class TJvPanel : public QWidget {
     Q_OBJECT
 
