@@ -144,28 +144,29 @@ TDisplayProbe ProbeWayland(const std::string& socket, const QDeadlineTimer& dead
                 + Native(12U << 16) + Native(Callback),
             deadline))
         return probe;
-    // The callback's done event, or the display's error or delete_id before it.
+    // The callback's done event, or the display's error or delete_id before it. Each event is
+    // let go once read, so that a compositor that announces without end is held to the
+    // deadline, not to this process's memory.
     std::string events;
-    std::size_t at = 0;
-    while (probe.Wire.ReceiveAtLeast(events, at + 8, deadline)) {
-        const std::uint32_t object = Native32(events, at);
-        const std::size_t size = Native32(events, at + 4) >> 16;
+    while (probe.Wire.ReceiveAtLeast(events, 8, deadline)) {
+        const std::uint32_t object = Native32(events, 0);
+        const std::size_t size = Native32(events, 4) >> 16;
         if (object == Callback || (object == Display && size >= 8)) {
             probe.Answer = TPeerAnswer::Answers;
             return probe;
         }
-        if (size < 8 || !probe.Wire.ReceiveAtLeast(events, at + size, deadline))
+        if (size < 8 || !probe.Wire.ReceiveAtLeast(events, size, deadline))
             return probe;
         // wl_registry.global, opcode 0: the global's number, its interface's name as a
         // length with its closing zero and the padded bytes, and its version.
-        const std::uint16_t opcode = Native32(events, at + 4) & 0xffff;
+        const std::uint16_t opcode = Native32(events, 4) & 0xffff;
         if (object == Registry && opcode == 0 && size >= 16) {
-            const std::size_t length = Native32(events, at + 12);
+            const std::size_t length = Native32(events, 12);
             if (length >= 1 && length <= size - 16)
                 probe.DrawsFrames = probe.DrawsFrames
-                    || std::string_view(events).substr(at + 16, length - 1) == "zxdg_decoration_manager_v1";
+                    || std::string_view(events).substr(16, length - 1) == "zxdg_decoration_manager_v1";
         }
-        at += size;
+        events.erase(0, size);
     }
     return probe;
 }
